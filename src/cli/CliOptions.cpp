@@ -1,0 +1,87 @@
+#include "cli/CliOptions.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "profile/Profile.h"
+
+namespace {
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+bool Pick(const std::string& text, const char* const* names, int count, int firstValue,
+          int& value, const char* what, std::string& error) {
+    std::string t = Lower(text);
+    for (int i = 0; i < count; ++i) {
+        if (t == names[i]) {
+            value = firstValue + i;
+            return true;
+        }
+    }
+    error = std::string("invalid ") + what + " '" + text + "' (expected ";
+    for (int i = 0; i < count; ++i) {
+        error += names[i];
+        error += i + 2 < count ? ", " : (i + 1 < count ? " or " : ")");
+    }
+    return false;
+}
+
+}  // namespace
+
+CliSettings ReadCliSettings(IProfile& store) {
+    CliSettings s;
+    s.displayType = store.GetProfileInt("Config", "Display Type", 3);
+    if (s.displayType < 0 || s.displayType > 4) {
+        s.displayType = 4;  // as the formatter treats any other value
+    }
+    s.precision = std::clamp(store.GetProfileInt("Config", "Precision", 7), 0, 12);
+    s.angleMode = store.GetProfileInt("Config", "Angle Type", 1) == 1 ? 1 : 2;
+    s.baseMode = store.GetProfileInt("Config", "Base Type", 1);
+    if (s.baseMode < 1 || s.baseMode > 4) {
+        s.baseMode = 1;
+    }
+    return s;
+}
+
+bool IsOptionWord(const std::string& arg) {
+    if (arg.size() < 2 || arg[0] != '-') {
+        return false;
+    }
+    return arg[1] == '-' || std::isalpha(static_cast<unsigned char>(arg[1]));
+}
+
+bool OptionTakesValue(const std::string& arg) {
+    return arg == "--base" || arg == "--angle" || arg == "--display" || arg == "--precision";
+}
+
+bool ParseBase(const std::string& text, int& baseMode, std::string& error) {
+    static const char* const names[] = {"dec", "hex", "bin", "oct"};
+    return Pick(text, names, 4, 1, baseMode, "base", error);
+}
+
+bool ParseAngle(const std::string& text, int& angleMode, std::string& error) {
+    static const char* const names[] = {"deg", "rad"};
+    return Pick(text, names, 2, 1, angleMode, "angle", error);
+}
+
+bool ParseDisplay(const std::string& text, int& displayType, std::string& error) {
+    static const char* const names[] = {"float", "fixed", "sci", "currency", "eng"};
+    return Pick(text, names, 5, 0, displayType, "display type", error);
+}
+
+bool ParsePrecision(const std::string& text, int& precision, std::string& error) {
+    bool digits = !text.empty() && text.size() <= 2 &&
+                  std::all_of(text.begin(), text.end(),
+                              [](unsigned char c) { return std::isdigit(c) != 0; });
+    int value = digits ? std::stoi(text) : -1;
+    if (value < 0 || value > 12) {
+        error = "invalid precision '" + text + "' (expected 0 to 12)";
+        return false;
+    }
+    precision = value;
+    return true;
+}

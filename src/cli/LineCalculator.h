@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "format/NumberFormat.h"
+
+// One expression in, the text the calculator's result line would show out: the same steps as
+// "=" (leading blanks removed, an empty line refused, the engine, the calculator's formatter).
+class CLineCalculator {
+public:
+    CLineCalculator();
+
+    int m_angleMode = 1;  // 1 DEG, 2 RAD
+    int m_baseMode = 1;   // 1 DEC, 2 HEX, 3 BIN, 4 OCT
+    CNumberFormat m_format;
+
+    // Returns the result text; ok tells whether it is a value rather than a message.
+    std::string Calculate(std::string expression, bool& ok);
+};

@@ -1,0 +1,141 @@
+// tavcalc: the calculator's "=" on the command line.
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/CliOptions.h"
+#include "cli/LineCalculator.h"
+#include "profile/SettingsProfile.h"
+
+namespace {
+
+int UsageError(const QString& message) {
+    std::fprintf(stderr, "tavcalc: %s\nTry 'tavcalc --help' for more information.\n",
+                 message.toLocal8Bit().constData());
+    return 2;
+}
+
+// Control characters of the input would reach the terminal inside messages; show them as '?'.
+void PrintLine(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 1);
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        out += (u < 0x20 || u == 0x7f) ? '?' : c;
+    }
+    out += '\n';
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("Tav Calculator");
+    QCoreApplication::setApplicationName("Tav Calculator");
+    QCoreApplication::setApplicationVersion(TAV_VERSION);
+
+    // Expressions may begin with '-' (-5+3); only words after a dash are options.
+    QStringList optionArgs{QCoreApplication::arguments().value(0, "tavcalc")};
+    std::vector<std::string> expressions;
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == "--") {
+            for (++i; i < args.size(); ++i) {
+                expressions.push_back(args[i].toStdString());
+            }
+            break;
+        }
+        if (IsOptionWord(a.toStdString())) {
+            optionArgs << a;
+            if (OptionTakesValue(a.toStdString()) && !a.contains('=') && i + 1 < args.size()) {
+                optionArgs << args[++i];
+            }
+        } else {
+            expressions.push_back(a.toStdString());
+        }
+    }
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Evaluates calculator expressions exactly as Tav Calculator's \"=\" does and prints, one\n"
+        "line per expression, the text of the result line. Without EXPRESSION, reads standard\n"
+        "input, one expression per line. Defaults come from Tav Calculator's settings.\n"
+        "Put -- before expressions that start with a dash and a letter (-- -pi).");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    QCommandLineOption baseOpt("base", "Number base: dec, hex, bin or oct.", "base");
+    QCommandLineOption angleOpt("angle", "Angle unit: deg or rad.", "angle");
+    QCommandLineOption displayOpt("display", "Display type: float, fixed, sci, currency or eng.",
+                                  "type");
+    QCommandLineOption precisionOpt("precision", "Precision, 0 to 12 decimals.", "digits");
+    parser.addOptions({baseOpt, angleOpt, displayOpt, precisionOpt});
+    parser.addPositionalArgument("expression", "Expressions to evaluate.", "[EXPRESSION ...]");
+    if (!parser.parse(optionArgs)) {
+        return UsageError(parser.errorText());
+    }
+    if (parser.isSet("help")) {
+        parser.showHelp(0);
+    }
+    if (parser.isSet("version")) {
+        parser.showVersion();
+    }
+
+    CLineCalculator calc;
+    {
+        CSettingsProfile store;
+        CliSettings s = ReadCliSettings(store);
+        calc.m_angleMode = s.angleMode;
+        calc.m_baseMode = s.baseMode;
+        calc.m_format.m_displayType = s.displayType;
+        calc.m_format.m_precision = s.precision;
+    }
+    std::string error;
+    if (parser.isSet(baseOpt) &&
+        !ParseBase(parser.value(baseOpt).toStdString(), calc.m_baseMode, error)) {
+        return UsageError(QString::fromStdString(error));
+    }
+    if (parser.isSet(angleOpt) &&
+        !ParseAngle(parser.value(angleOpt).toStdString(), calc.m_angleMode, error)) {
+        return UsageError(QString::fromStdString(error));
+    }
+    if (parser.isSet(displayOpt) &&
+        !ParseDisplay(parser.value(displayOpt).toStdString(), calc.m_format.m_displayType,
+                      error)) {
+        return UsageError(QString::fromStdString(error));
+    }
+    if (parser.isSet(precisionOpt) &&
+        !ParsePrecision(parser.value(precisionOpt).toStdString(), calc.m_format.m_precision,
+                        error)) {
+        return UsageError(QString::fromStdString(error));
+    }
+
+    bool allOk = true;
+    bool ok = false;
+    if (!expressions.empty()) {
+        for (std::string& e : expressions) {
+            PrintLine(calc.Calculate(std::move(e), ok));
+            allOk = allOk && ok;
+        }
+        return allOk ? 0 : 1;
+    }
+
+    std::ios::sync_with_stdio(false);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        PrintLine(calc.Calculate(std::move(line), ok));
+        allOk = allOk && ok;
+        line = std::string();
+    }
+    return allOk ? 0 : 1;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+// A dialog declares its controls once, like a resource script: id, kind, caption and geometry
+// in 240 x 320 logical pixels. The id becomes each widget's objectName ("1043").
+enum class CtrlKind {
+    PushButton,     // QPushButton
+    DefPushButton,  // QPushButton, the dialog's default button (Enter presses it)
+    Edit,           // QLineEdit
+    MultiLineEdit,  // QPlainTextEdit with a vertical scroll bar
+    Static,         // QLabel
+    GroupBox,       // QGroupBox (a frame with a caption)
+    RadioButton,    // QRadioButton; CtrlGroup starts a new exclusive group
+    CheckBox,       // QCheckBox
+    ListBox,        // QListWidget
+    ComboBox,       // QComboBox (drop-down list)
+    TabControl,     // QTabBar
+    ListView,       // QTreeWidget in report style
+    Custom,         // a plain QWidget the dialog fills itself
+};
+
+enum CtrlStyle : unsigned {
+    CtrlNone = 0,
+    CtrlRight = 1u << 0,      // right-aligned text (statics, edits)
+    CtrlCenter = 1u << 1,     // centred text
+    CtrlSmallFont = 1u << 2,  // the smaller font for long captions
+    CtrlHidden = 1u << 3,     // created hidden
+    CtrlDisabled = 1u << 4,   // created disabled
+    CtrlReadOnly = 1u << 5,   // edits
+    CtrlGroup = 1u << 6,      // first radio button of a group
+    CtrlBorder = 1u << 7,     // statics drawn with a sunken frame
+    CtrlBold = 1u << 8,
+    CtrlNumber = 1u << 9,     // edits that take numbers only
+};
+
+struct ControlDef {
+    int id;  // resource id; statics without an id use -1 (objectName stays empty)
+    CtrlKind kind;
+    const char* caption;
+    int x, y, w, h;  // logical pixels
+    unsigned style = CtrlNone;
+};
+
+using ControlTable = std::vector<ControlDef>;

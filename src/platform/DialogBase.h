@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <QString>
+#include <functional>
+#include <map>
+
+#include "platform/ControlTable.h"
+#include "platform/Host.h"
+#include "platform/LogicalScreen.h"
+
+class IProfile;
+
+// Base of every dialog: builds its widgets from a control table, addresses them by id,
+// connects handlers by id and colours them. Mode dialogs are embedded in the main window;
+// tool dialogs run modally through the host.
+class CDialogBase : public QDialog {
+public:
+    CDialogBase(const ControlTable& controls, const QString& caption, IHost& host,
+                const CLogicalScreen& screen, QWidget* parent = nullptr);
+
+    QWidget* Control(int id) const;
+    template <class T>
+    T* ControlAs(int id) const {
+        return qobject_cast<T*>(Control(id));
+    }
+
+    QString Caption(int id) const;  // button, static, edit, group box texts
+    void SetCaption(int id, const QString& text);
+    void EnableControl(int id, bool enable);
+    void ShowControl(int id, bool show);
+    bool IsControlEnabled(int id) const;
+    bool IsControlShown(int id) const;  // its own visibility flag (not the parents')
+
+    // Handler run when the control is activated (button clicked, radio toggled on, list
+    // selection changed, tab changed, edit text changed).
+    void OnCommand(int id, std::function<void()> handler);
+
+    // Fixed colours per control, as the control-colour message gave them.
+    void SetControlColors(int id, const QColor& text, const QColor& background);
+
+    // The logical screen's pixels for a dialog-local logical rectangle.
+    QRect Physical(const QRect& logical) const { return m_screen.ToPhysical(logical); }
+
+    IHost& Host() const { return m_host; }
+    const CLogicalScreen& Screen() const { return m_screen; }
+
+    // Fonts of the 240 x 320 screen, scaled: normal (about 8 pt Tahoma) and small.
+    QFont NormalFont() const;
+    QFont SmallFont() const;
+
+protected:
+    IHost& m_host;
+    CLogicalScreen m_screen;
+
+private:
+    std::map<int, QWidget*> m_controls;
+};

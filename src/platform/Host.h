@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <vector>
+
+class QDialog;
+
+// Everything modal that a dialog asks of the desktop goes through the host, so that tests can
+// script the answers.
+enum class MsgIcon { Stop, Question, Exclamation, Information };
+enum class MsgButtons { Ok, YesNo };
+enum MsgAnswer { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+enum class PopupAlign { Left, Right };
+
+struct MenuItem {
+    int command = 0;  // 0 with an empty text is a separator
+    QString text;
+    bool checked = false;
+    bool enabled = true;
+    static MenuItem Separator() { return MenuItem{}; }
+};
+
+class IHost {
+public:
+    virtual ~IHost() = default;
+
+    // Returns IDOK, IDYES or IDNO.
+    virtual int MessageBox(const QString& text, const QString& caption, MsgIcon icon,
+                           MsgButtons buttons) = 0;
+
+    // Tracks a popup menu at a point of the 240 x 320 logical screen, its left or right edge at
+    // the point; returns the chosen command, 0 for none.
+    virtual int TrackPopupMenu(const std::vector<MenuItem>& items, QPoint logicalPoint,
+                               PopupAlign align) = 0;
+
+    // File dialogs; an empty result means cancelled. filter is in Qt's form
+    // ("Text files (*.txt);;All files (*)"). The save dialog asks before overwriting.
+    virtual QString GetOpenFileName(const QString& caption, const QString& filter) = 0;
+    virtual QString GetSaveFileName(const QString& caption, const QString& filter,
+                                    const QString& defaultSuffix) = 0;
+
+    // Runs a modal tool dialog; returns its result code (QDialog::Accepted or Rejected).
+    virtual int RunModal(QDialog& dialog) = 0;
+
+    // The soft input panel (Qt's input method); a no-op without an on-screen keyboard.
+    virtual void ShowInputPanel(bool show) = 0;
+};

@@ -1,0 +1,162 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs tavcalc with its own settings directory, the given arguments and standard input.
+class TavcalcProcess : public testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/tavcalc-test-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path ConfigFile() const { return m_dir / "Tav Calculator" / "Tav Calculator.conf"; }
+
+    Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
+        fs::path in = m_dir / "stdin", out = m_dir / "stdout", err = m_dir / "stderr";
+        std::ofstream(in, std::ios::binary) << input;
+        pid_t pid = fork();
+        if (pid == 0) {
+            int fi = open(in.c_str(), O_RDONLY);
+            int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fi, 0);
+            dup2(fo, 1);
+            dup2(fe, 2);
+            setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+            setenv("HOME", m_dir.c_str(), 1);
+            std::vector<char*> argv{const_cast<char*>(TAVCALC_PATH)};
+            for (const std::string& a : args) {
+                argv.push_back(const_cast<char*>(a.c_str()));
+            }
+            argv.push_back(nullptr);
+            execv(TAVCALC_PATH, argv.data());
+            _exit(127);
+        }
+        Outcome o;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        o.out = ReadAll(out);
+        o.err = ReadAll(err);
+        return o;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(TavcalcProcess, ArgumentsOneLineEach) {
+    Outcome o = Run({"1+2", "  2*3", "-5+3", "1234567.891"});
+    EXPECT_EQ(o.out, "3\n6\n-2\n1,234,567.891\n");
+    EXPECT_EQ(o.status, 0);
+}
+
+TEST_F(TavcalcProcess, AnyFailureExitsWithOne) {
+    Outcome o = Run({"1/0", "2"});
+    EXPECT_EQ(o.out, "Division exceeded calculation limit.\n2\n");
+    EXPECT_EQ(o.status, 1);
+}
+
+TEST_F(TavcalcProcess, StandardInputLines) {
+    Outcome o = Run({}, "1+1\r\n\nsin 30\n(2\nlast");
+    EXPECT_EQ(o.out,
+              "2\nExpression is null.\n0.5\nNot matched '(' and ')'.\nlast is not supported.\n");
+    EXPECT_EQ(o.status, 1);
+}
+
+TEST_F(TavcalcProcess, Options) {
+    struct Row {
+        std::vector<std::string> args;
+        const char* out;
+    } rows[] = {
+        {{"--base", "hex", "ff+1"}, "100\n"},
+        {{"--base=bin", "101 xor 11"}, "110\n"},
+        {{"--angle", "rad", "--display", "float", "cos(pi)"}, "-1\n"},
+        {{"--display", "fixed", "--precision", "3", "2"}, "2.000\n"},
+        {{"--display", "sci", "--precision", "4", "12345"}, "1.2345e+004\n"},
+        {{"--", "-pi"}, "-3.14159265359\n"},
+    };
+    for (const Row& r : rows) {
+        Outcome o = Run(r.args);
+        EXPECT_EQ(o.out, r.out) << r.args.back();
+        EXPECT_EQ(o.status, 0) << r.args.back();
+    }
+}
+
+TEST_F(TavcalcProcess, UsageErrorsExitWithTwo) {
+    const std::vector<std::string> bad[] = {
+        {"--base", "dex", "1"}, {"--precision", "13", "1"}, {"--frobnicate"}, {"--angle"}};
+    for (const auto& args : bad) {
+        Outcome o = Run(args);
+        EXPECT_EQ(o.status, 2) << args[0];
+        EXPECT_EQ(o.out, "");
+        EXPECT_NE(o.err.find("Try 'tavcalc --help'"), std::string::npos) << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 2) << o.err;
+    }
+    EXPECT_EQ(Run({"--base", "dex", "1"}).err,
+              "tavcalc: invalid base 'dex' (expected dec, hex, bin or oct)\n"
+              "Try 'tavcalc --help' for more information.\n");
+}
+
+TEST_F(TavcalcProcess, HelpAndVersion) {
+    Outcome h = Run({"--help"});
+    EXPECT_EQ(h.status, 0);
+    EXPECT_NE(h.out.find("--precision"), std::string::npos);
+    Outcome v = Run({"--version"});
+    EXPECT_EQ(v.status, 0);
+    EXPECT_NE(v.out.find("2.51"), std::string::npos);
+}
+
+TEST_F(TavcalcProcess, DefaultsFromTheStoreNeverWrittenBack) {
+    fs::create_directories(ConfigFile().parent_path());
+    const std::string stored = "[Config]\nBase%20Type=2\nDisplay%20Type=1\nPrecision=2\n";
+    std::ofstream(ConfigFile()) << stored;
+    EXPECT_EQ(Run({"ff"}).out, "FF\n");
+    EXPECT_EQ(Run({"--base", "dec", "1"}).out, "1.00\n");
+    EXPECT_EQ(ReadAll(ConfigFile()), stored);
+}
+
+TEST_F(TavcalcProcess, HostileInput) {
+    std::string input = std::string("\0\x01\xfe\xff", 4) + "\n";
+    input += std::string(10'000'000, '7') + "\n";
+    input += std::string(10'000'000, ' ') + "1+1\n";
+    input += std::string(5'000'000, 'z') + "\n";
+    input += "\x1b[2J\n";
+    Outcome o = Run({}, input);
+    EXPECT_EQ(o.out,
+              "? is not supported.\n"
+              "number exceeded length limit.\n"
+              "2\n"
+              "zzzzzzzzzzzzzzz... is not supported.\n"
+              "? is not supported.\n");
+    EXPECT_EQ(o.status, 1);
+}
+
+}  // namespace
