@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
+#include <clocale>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -40,6 +41,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName("Tav Calculator");
     QCoreApplication::setApplicationName("Tav Calculator");
     QCoreApplication::setApplicationVersion(TAV_VERSION);
+    // Qt applies the user's locale; numbers are always read and written with a "." here.
+    std::setlocale(LC_NUMERIC, "C");
 
     // Expressions may begin with '-' (-5+3); only words after a dash are options.
     QStringList optionArgs{QCoreApplication::arguments().value(0, "tavcalc")};

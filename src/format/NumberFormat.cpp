@@ -1,0 +1,380 @@
+#include "format/NumberFormat.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "format/Int32.h"
+
+const char* const kOutOfRangeText = "Out of range(overflow or underflow)";
+
+namespace FormatVariants {
+FormatVariant Calculator() {
+    FormatVariant v;
+    v.baseStep = true;
+    return v;
+}
+FormatVariant MatrixFull() {
+    return FormatVariant{};
+}
+FormatVariant MatrixPlain() {
+    FormatVariant v;
+    v.floatingOnly = true;
+    v.exponentPrecision = 12;
+    return v;
+}
+FormatVariant MatrixEngine() {
+    return MatrixPlain();
+}
+FormatVariant Statistics() {
+    FormatVariant v;
+    v.nineRun = 5;
+    return v;
+}
+FormatVariant GraphFull() {
+    return Statistics();
+}
+FormatVariant GraphPlain() {
+    FormatVariant v = MatrixPlain();
+    v.nineRun = 5;
+    return v;
+}
+FormatVariant Converter() {
+    FormatVariant v;
+    v.currencyOnly = true;
+    v.exponentPrecision = 12;
+    v.nineRun = 5;
+    return v;
+}
+}  // namespace FormatVariants
+
+namespace {
+
+// Holds "%.13f" of the largest double (309 integer digits) with room to spare.
+constexpr int kBufSize = 400;
+
+int ClampPrecision(int p) {
+    return p < 0 ? 0 : (p > 12 ? 12 : p);
+}
+
+// Where the exponent digits of an e/E form start and how many zeros bring them to three.
+size_t ExponentPadding(const char* s, size_t len, size_t* pos) {
+    const void* e = std::memchr(s, 'e', len);
+    if (e == nullptr) {
+        e = std::memchr(s, 'E', len);
+    }
+    if (e == nullptr) {
+        return 0;
+    }
+    size_t i = static_cast<size_t>(static_cast<const char*>(e) - s) + 1;
+    if (i < len && (s[i] == '+' || s[i] == '-')) {
+        ++i;
+    }
+    size_t digits = 0;
+    while (i + digits < len && s[i + digits] >= '0' && s[i + digits] <= '9') {
+        ++digits;
+    }
+    *pos = i;
+    return digits == 0 || digits >= 3 ? 0 : 3 - digits;
+}
+
+// Buffers handed to these are kBufSize long and the values in range, so nothing is cut off.
+int PrintFixed(char* buf, double v, int decimals) {
+    int n = std::snprintf(buf, kBufSize, "%.*f", decimals, v);
+    return n < kBufSize ? n : kBufSize - 1;
+}
+
+int PrintExpo(char* buf, double v, int decimals) {
+    size_t len = static_cast<size_t>(std::snprintf(buf, kBufSize, "%.*e", decimals, v));
+    size_t pos = 0;
+    size_t pad = ExponentPadding(buf, len, &pos);
+    if (pad > 0 && len + pad < kBufSize) {
+        std::memmove(buf + pos + pad, buf + pos, len - pos + 1);
+        std::memset(buf + pos, '0', pad);
+        len += pad;
+    }
+    return static_cast<int>(len);
+}
+
+// v is already rounded to 15 significant digits and g is its "%.15g" text. Sets *fromText when
+// g itself is the fixed(result) text, which spares the caller a print.
+int AutoDecimalsOf(double v, const char* g, int nineRun, bool* fromText) {
+    const char* dot = std::strchr(g, '.');
+    if (std::strchr(g, 'e') == nullptr) {
+        // A whole number within 15 digits prints exactly: every decimal is 0.
+        size_t decimals = dot == nullptr ? 0 : std::strlen(dot + 1);
+        if (decimals < 12) {
+            *fromText = true;
+            return static_cast<int>(decimals);
+        }
+    }
+    *fromText = false;
+
+    char buf[kBufSize];
+    PrintFixed(buf, v, 13);
+    const char* point = std::strchr(buf, '.');
+    const char* f = point == nullptr ? "" : point + 1;
+
+    int lastNZ = -1;
+    int prevNZ = 0;
+    int firstZero = 0;
+    int nines = 0;
+    int nineStart = 0;
+    for (int i = 0; i < 13 && f[i] != '\0'; ++i) {
+        char c = f[i];
+        if (c == '0') {
+            if (firstZero == 0) {
+                firstZero = i;
+            }
+            continue;
+        }
+        prevNZ = lastNZ != -1 ? lastNZ : i;
+        lastNZ = i;
+        if (c == '9') {
+            if (nineStart == 0) {
+                nineStart = i;
+            }
+            ++nines;
+        } else if (f[i + 1] != '\0') {
+            nines = 0;
+            nineStart = 0;
+        }
+    }
+
+    // The last two significant decimals at the very end: judge the value rounded to 12 decimals.
+    if (lastNZ == 12 && 12 - prevNZ < 4) {
+        PrintFixed(buf, RoundToDecimals(v, 13), 12);
+        point = std::strchr(buf, '.');
+        f = point == nullptr ? "" : point + 1;
+        lastNZ = -1;
+        for (int i = 0; i < 12 && f[i] != '\0'; ++i) {
+            if (f[i] != '0') {
+                lastNZ = i;
+            }
+        }
+    }
+
+    if (lastNZ - prevNZ > 3) {
+        return prevNZ + 1;  // an isolated digit far behind the rest is noise
+    }
+    if (nines < nineRun || prevNZ <= firstZero) {
+        return lastNZ + 1;
+    }
+    return nineStart;  // a run of nines is rounded away
+}
+
+// Floating Point (and the body of Currency): automatic decimals, exponent form beyond 10^±12.
+int PrintFloating(char* buf, double v, int exponentPrecision, int nineRun) {
+    if (v == 0) {
+        buf[0] = '0';
+        buf[1] = '\0';
+        return 1;
+    }
+    double a = std::fabs(v);
+    if (a >= 1 ? std::log10(a) > 12 : std::log10(a) < -12) {
+        return PrintExpo(buf, v, exponentPrecision);
+    }
+    // The decimals are chosen for the value rounded to 15 significant digits, and that value is
+    // the one printed, so digits a double does not carry never show.
+    char g[32];
+    int glen = std::snprintf(g, sizeof g, "%.15g", v);
+    double r = std::strtod(g, nullptr);
+    bool fromText = false;
+    int decimals = AutoDecimalsOf(r, g, nineRun, &fromText);
+    if (fromText) {
+        std::memcpy(buf, g, static_cast<size_t>(glen) + 1);
+        return glen;
+    }
+    return PrintFixed(buf, r, decimals);
+}
+
+int PrintFixedPoint(char* buf, double v, int precision) {
+    if (v != 0 && std::fabs(v) >= 1 && std::log10(std::fabs(v)) > 12) {
+        return PrintExpo(buf, v, precision);
+    }
+    return PrintFixed(buf, v, precision);
+}
+
+int PrintEngineering(char* buf, double v, int precision) {
+    if (v == 0) {
+        return PrintExpo(buf, v, precision);
+    }
+    // Mantissa and exponent both come from this one text, so they always agree.
+    char t[40];
+    std::snprintf(t, sizeof t, "%.15e", v);
+    char* e = std::strchr(t, 'e');
+    long exponent = std::strtol(e + 1, nullptr, 10);
+    *e = '\0';
+    double mantissa = std::strtod(t, nullptr);
+
+    long shift = 0;
+    if (exponent >= 0) {
+        shift = exponent % 3;
+    } else {
+        long rest = exponent % 3;
+        shift = rest != 0 ? rest + 3 : 0;
+    }
+    static constexpr double kScale[] = {1.0, 10.0, 100.0};
+    double m = mantissa * kScale[shift];
+    long x = exponent - shift;
+    int n = std::snprintf(buf, kBufSize, "%.*fE%c%03ld", precision, m, x < 0 ? '-' : '+',
+                          x < 0 ? -x : x);
+    return n < kBufSize ? n : kBufSize - 1;
+}
+
+// dst must hold len + len / 3 + 1 characters.
+size_t PunctuateInto(char* dst, const char* src, size_t len) {
+    const void* dot = std::memchr(src, '.', len);
+    size_t intEnd = dot == nullptr ? len : static_cast<size_t>(static_cast<const char*>(dot) - src);
+    size_t start = 0;
+    size_t out = 0;
+    if (intEnd > 0 && src[0] == '-') {
+        dst[out++] = '-';
+        start = 1;
+    }
+    size_t digits = intEnd - start;
+    for (size_t i = 0; i < digits; ++i) {
+        dst[out++] = src[start + i];
+        size_t left = digits - i;
+        if (left != 1 && left % 3 == 1) {
+            dst[out++] = ',';
+        }
+    }
+    std::memcpy(dst + out, src + intEnd, len - intEnd);
+    out += len - intEnd;
+    dst[out] = '\0';
+    return out;
+}
+
+int PrintInBase(char* buf, int32_t n, int radix) {
+    if (radix < 2 || radix > 16) {
+        radix = 10;
+    }
+    uint32_t u = static_cast<uint32_t>(n);
+    char digits[33];
+    int count = 0;
+    do {
+        digits[count++] = "0123456789ABCDEF"[u % static_cast<uint32_t>(radix)];
+        u /= static_cast<uint32_t>(radix);
+    } while (u != 0);
+    for (int i = 0; i < count; ++i) {
+        buf[i] = digits[count - 1 - i];
+    }
+    buf[count] = '\0';
+    return count;
+}
+
+std::string PrintToString(const char* format, double v, int decimals) {
+    char buf[kBufSize];
+    int n = std::snprintf(buf, sizeof buf, format, decimals, v);
+    if (n < 0) {
+        return std::string();
+    }
+    if (n < kBufSize) {
+        return std::string(buf, static_cast<size_t>(n));
+    }
+    std::string text(static_cast<size_t>(n), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, decimals, v);
+    return text;
+}
+
+}  // namespace
+
+CNumberFormat::CNumberFormat(FormatVariant variant) : m_variant(variant) {}
+
+std::string CNumberFormat::FormatNumber(double v) {
+    if (!std::isfinite(v)) {
+        m_errorText = kOutOfRangeText;
+        m_plainText = kOutOfRangeText;
+        return kOutOfRangeText;
+    }
+    char buf[kBufSize];
+    int len = 0;
+    bool punctuate = false;
+    if (m_variant.baseStep && m_baseMode >= 2 && m_baseMode <= 4) {
+        static constexpr int kRadix[] = {16, 2, 8};
+        len = PrintInBase(buf, ToInt32(v), kRadix[m_baseMode - 2]);
+    } else {
+        if (v == 0) {
+            v = 0.0;  // no sign on a negative zero
+        }
+        const int precision = ClampPrecision(m_precision);
+        const int exponentPrecision = m_variant.exponentPrecision < 0
+                                          ? precision
+                                          : ClampPrecision(m_variant.exponentPrecision);
+        const int type = m_variant.floatingOnly ? 0 : m_variant.currencyOnly ? 3 : m_displayType;
+        switch (type) {
+            case 0:
+                len = PrintFloating(buf, v, exponentPrecision, m_variant.nineRun);
+                break;
+            case 1:
+                len = PrintFixedPoint(buf, v, precision);
+                break;
+            case 2:
+                len = PrintExpo(buf, v, precision);
+                break;
+            case 3:
+                len = PrintFloating(buf, v, exponentPrecision, m_variant.nineRun);
+                punctuate = std::fabs(v) >= 1 && std::memchr(buf, 'e', len) == nullptr;
+                break;
+            default:
+                len = PrintEngineering(buf, v, precision);
+                break;
+        }
+    }
+    if (!punctuate) {
+        m_plainText.assign(buf, static_cast<size_t>(len));
+        return std::string(buf, static_cast<size_t>(len));
+    }
+    char punctuated[kBufSize + kBufSize / 3];
+    size_t plen = PunctuateInto(punctuated, buf, static_cast<size_t>(len));
+    if (m_variant.currencyOnly) {
+        m_plainText.assign(buf, static_cast<size_t>(len));
+    } else {
+        m_plainText.assign(punctuated, plen);
+    }
+    return std::string(punctuated, plen);
+}
+
+int AutoDecimals(double v, int nineRun) {
+    char g[32];
+    std::snprintf(g, sizeof g, "%.15g", v);
+    bool fromText = false;
+    return AutoDecimalsOf(std::strtod(g, nullptr), g, nineRun, &fromText);
+}
+
+double RoundToDecimals(double v, int n) {
+    const double exponent = static_cast<double>(n) - 1.0;
+    double x = v * std::pow(10.0, exponent);
+    x = x > 0 ? std::floor(x + 0.5) : std::ceil(x - 0.5);
+    return x * std::pow(10.0, -exponent);
+}
+
+std::string PunctuateThousands(const std::string& text) {
+    std::string out(text.size() + text.size() / 3, '\0');
+    out.resize(PunctuateInto(out.data(), text.data(), text.size()));
+    return out;
+}
+
+std::string FormatInBase(int32_t n, int radix) {
+    char buf[40];
+    return std::string(buf, static_cast<size_t>(PrintInBase(buf, n, radix)));
+}
+
+std::string FormatFixed(double v, int decimals) {
+    return PrintToString("%.*f", v, decimals);
+}
+
+std::string FormatExpo(double v, int decimals) {
+    return PadExponent(PrintToString("%.*e", v, decimals));
+}
+
+std::string PadExponent(std::string text) {
+    size_t pos = 0;
+    size_t pad = ExponentPadding(text.data(), text.size(), &pos);
+    if (pad > 0) {
+        text.insert(pos, pad, '0');
+    }
+    return text;
+}
