@@ -8,15 +8,16 @@ enum class CtrlKind {
     PushButton,     // QPushButton
     DefPushButton,  // QPushButton, the dialog's default button (Enter presses it)
     Edit,           // QLineEdit
-    MultiLineEdit,  // QPlainTextEdit with a vertical scroll bar
+    MultiLineEdit,  // QPlainTextEdit with a vertical scroll bar; Enter presses the default button
     Static,         // QLabel
     GroupBox,       // QGroupBox (a frame with a caption)
     RadioButton,    // QRadioButton; CtrlGroup starts a new exclusive group
     CheckBox,       // QCheckBox
     ListBox,        // QListWidget
-    ComboBox,       // QComboBox (drop-down list)
-    TabControl,     // QTabBar
-    ListView,       // QTreeWidget in report style
+    ComboBox,       // QComboBox (drop-down list); a larger h (a dropped-down height) is cut to
+                    // the height of the field
+    TabControl,     // QTabBar; the caption lists the tabs, separated by "|"
+    ListView,       // QTreeWidget in report style; the caption lists the columns, "|" apart
     Custom,         // a plain QWidget the dialog fills itself
 };
 
@@ -28,7 +29,7 @@ enum CtrlStyle : unsigned {
     CtrlHidden = 1u << 3,     // created hidden
     CtrlDisabled = 1u << 4,   // created disabled
     CtrlReadOnly = 1u << 5,   // edits
-    CtrlGroup = 1u << 6,      // first radio button of a group
+    CtrlGroup = 1u << 6,      // starts a radio group (as does a radio after another kind)
     CtrlBorder = 1u << 7,     // statics drawn with a sunken frame
     CtrlBold = 1u << 8,
     CtrlNumber = 1u << 9,     // edits that take numbers only

@@ -12,6 +12,7 @@
 #include "platform/LogicalScreen.h"
 
 class IProfile;
+class QPushButton;
 
 // Base of every dialog: builds its widgets from a control table, addresses them by id,
 // connects handlers by id and colours them. Mode dialogs are embedded in the main window;
@@ -34,11 +35,17 @@ public:
     bool IsControlEnabled(int id) const;
     bool IsControlShown(int id) const;  // its own visibility flag (not the parents')
 
-    // Handler run when the control is activated (button clicked, radio toggled on, list
-    // selection changed, tab changed, edit text changed).
+    // Check boxes and radio buttons.
+    void CheckControl(int id, bool checked);
+    bool IsControlChecked(int id) const;
+
+    // Handler run when the control is activated: button, radio button or check box clicked
+    // (by the user or by click()), combo box item chosen by the user (activated), list box row
+    // or tab changed, report list selection changed, edit text changed.
     void OnCommand(int id, std::function<void()> handler);
 
-    // Fixed colours per control, as the control-colour message gave them.
+    // Fixed colours per control, as the control-colour message gave them. Calling it again
+    // replaces the colours.
     void SetControlColors(int id, const QColor& text, const QColor& background);
 
     // The logical screen's pixels for a dialog-local logical rectangle.
@@ -48,13 +55,19 @@ public:
     const CLogicalScreen& Screen() const { return m_screen; }
 
     // Fonts of the 240 x 320 screen, scaled: normal (about 8 pt Tahoma) and small.
-    QFont NormalFont() const;
-    QFont SmallFont() const;
+    QFont NormalFont() const { return m_screen.NormalFont(); }
+    QFont SmallFont() const { return m_screen.SmallFont(); }
+
+    // The dialog is as large as its controls' bounding box unless set here (logical pixels).
+    void SetLogicalSize(int w, int h);
 
 protected:
     IHost& m_host;
     CLogicalScreen m_screen;
 
 private:
+    QWidget* CreateControl(const ControlDef& def);
+
     std::map<int, QWidget*> m_controls;
+    QPushButton* m_defaultButton = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -20,12 +21,24 @@ public:
     QRect ToPhysical(const QRect& r) const {
         return QRect(r.x() * m_scale, r.y() * m_scale, r.width() * m_scale, r.height() * m_scale);
     }
-    QPoint ToLogical(QPoint p) const { return p / m_scale; }
+    // Rounds down, so every physical pixel belongs to the logical pixel it lies in.
+    QPoint ToLogical(QPoint p) const { return QPoint(FloorDiv(p.x()), FloorDiv(p.y())); }
 
     // The whole factor that fits the logical screen (plus a margin for the window frame)
     // comfortably on a desktop of the given size: at least 1.
     static int ChooseScale(QSize available);
 
+    // Fonts of the 240 x 320 screen in pixels, scaled: the normal dialog font (8 pt Tahoma on
+    // the handheld) and the smaller one for long captions. Tahoma where installed, else the
+    // platform's sans-serif.
+    static constexpr int kNormalFontPixels = 11;
+    static constexpr int kSmallFontPixels = 9;
+    QFont NormalFont() const { return Font(kNormalFontPixels); }
+    QFont SmallFont() const { return Font(kSmallFontPixels); }
+
 private:
+    int FloorDiv(int v) const { return v >= 0 ? v / m_scale : -((-v + m_scale - 1) / m_scale); }
+    QFont Font(int logicalPixels) const;
+
     int m_scale;
 };

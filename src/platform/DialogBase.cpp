@@ -1,0 +1,340 @@
+#include "platform/DialogBase.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A drop-down list shows one line; the rest of a resource's height is the dropped list.
+constexpr int kComboFieldHeight = 16;
+
+// A multi-line edit that does not want Enter passes it to the dialog's default button.
+class CEnterToDefault : public QObject {
+  public:
+    CEnterToDefault(QObject* parent, QPushButton*& button) : QObject(parent), m_button(button) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                if (m_button != nullptr && m_button->isEnabled() && !m_button->isHidden()) {
+                    m_button->click();
+                }
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QPushButton*& m_button;
+};
+
+Qt::Alignment TextAlignment(unsigned style) {
+    if (style & CtrlRight) {
+        return Qt::AlignRight | Qt::AlignVCenter;
+    }
+    if (style & CtrlCenter) {
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QStringList Parts(const char* caption) {
+    const QString text = QString::fromUtf8(caption);
+    return text.isEmpty() ? QStringList() : text.split(u'|');
+}
+
+}  // namespace
+
+CDialogBase::CDialogBase(const ControlTable& controls, const QString& caption, IHost& host,
+                         const CLogicalScreen& screen, QWidget* parent)
+    : QDialog(parent), m_host(host), m_screen(screen) {
+    setWindowTitle(caption);
+    setFont(NormalFont());
+
+    QButtonGroup* group = nullptr;
+    bool previousWasRadio = false;
+    int right = 0;
+    int bottom = 0;
+    std::vector<QWidget*> groupBoxes;
+    for (const ControlDef& def : controls) {
+        QWidget* widget = CreateControl(def);
+        int h = def.h;
+        if (def.kind == CtrlKind::ComboBox && h > kComboFieldHeight) {
+            h = kComboFieldHeight;
+        }
+        widget->setGeometry(m_screen.ToPhysical(QRect(def.x, def.y, def.w, h)));
+        if (def.style & (CtrlSmallFont | CtrlBold)) {
+            QFont font = (def.style & CtrlSmallFont) ? SmallFont() : NormalFont();
+            font.setBold((def.style & CtrlBold) != 0);
+            widget->setFont(font);
+        }
+        if (def.style & CtrlHidden) {
+            widget->hide();
+        }
+        if (def.style & CtrlDisabled) {
+            widget->setEnabled(false);
+        }
+        if (def.id != -1) {
+            widget->setObjectName(QString::number(def.id));
+            if (m_controls.count(def.id) != 0) {
+                qWarning("CDialogBase: control id %d declared twice", def.id);
+            }
+            m_controls[def.id] = widget;
+        }
+
+        const bool isRadio = def.kind == CtrlKind::RadioButton;
+        if (isRadio) {
+            if (group == nullptr || !previousWasRadio || (def.style & CtrlGroup)) {
+                group = new QButtonGroup(this);
+            }
+            group->addButton(static_cast<QRadioButton*>(widget));
+        }
+        previousWasRadio = isRadio;
+        if (def.kind == CtrlKind::GroupBox) {
+            groupBoxes.push_back(widget);
+        }
+        right = std::max(right, def.x + def.w);
+        bottom = std::max(bottom, def.y + h);
+    }
+    // Group boxes are only frames: keep them under the controls they surround, which would
+    // otherwise lose their clicks to a box declared after them.
+    for (QWidget* box : groupBoxes) {
+        box->lower();
+    }
+    SetLogicalSize(right, bottom);
+}
+
+QWidget* CDialogBase::CreateControl(const ControlDef& def) {
+    const QString caption = QString::fromUtf8(def.caption ? def.caption : "");
+    switch (def.kind) {
+        case CtrlKind::PushButton:
+        case CtrlKind::DefPushButton: {
+            auto* button = new QPushButton(caption, this);
+            if (def.kind == CtrlKind::DefPushButton) {
+                button->setDefault(true);
+                m_defaultButton = button;
+            }
+            return button;
+        }
+        case CtrlKind::Edit: {
+            auto* edit = new QLineEdit(caption, this);
+            edit->setAlignment(TextAlignment(def.style));
+            edit->setReadOnly((def.style & CtrlReadOnly) != 0);
+            if (def.style & CtrlNumber) {
+                edit->setValidator(new QRegularExpressionValidator(
+                    QRegularExpression(QStringLiteral("[0-9]*")), edit));
+            }
+            return edit;
+        }
+        case CtrlKind::MultiLineEdit: {
+            auto* edit = new QPlainTextEdit(caption, this);
+            edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            edit->setReadOnly((def.style & CtrlReadOnly) != 0);
+            edit->setTabChangesFocus(true);
+            edit->installEventFilter(new CEnterToDefault(edit, m_defaultButton));
+            return edit;
+        }
+        case CtrlKind::Static: {
+            auto* label = new QLabel(caption, this);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(TextAlignment(def.style));
+            if (def.style & CtrlBorder) {
+                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            } else {
+                label->setWordWrap(true);
+            }
+            return label;
+        }
+        case CtrlKind::GroupBox:
+            return new QGroupBox(caption, this);
+        case CtrlKind::RadioButton:
+            return new QRadioButton(caption, this);
+        case CtrlKind::CheckBox:
+            return new QCheckBox(caption, this);
+        case CtrlKind::ListBox:
+            return new QListWidget(this);
+        case CtrlKind::ComboBox:
+            return new QComboBox(this);
+        case CtrlKind::TabControl: {
+            auto* tabs = new QTabBar(this);
+            tabs->setExpanding(false);
+            for (const QString& tab : Parts(def.caption)) {
+                tabs->addTab(tab);
+            }
+            return tabs;
+        }
+        case CtrlKind::ListView: {
+            auto* list = new QTreeWidget(this);
+            list->setRootIsDecorated(false);
+            list->setUniformRowHeights(true);
+            list->setSelectionBehavior(QAbstractItemView::SelectRows);
+            list->setSelectionMode(QAbstractItemView::SingleSelection);
+            const QStringList columns = Parts(def.caption);
+            list->setColumnCount(std::max<int>(1, static_cast<int>(columns.size())));
+            list->setHeaderLabels(columns);
+            list->header()->setStretchLastSection(true);
+            return list;
+        }
+        case CtrlKind::Custom:
+            break;
+    }
+    return new QWidget(this);
+}
+
+void CDialogBase::SetLogicalSize(int w, int h) {
+    setFixedSize(m_screen.ToPhysical(QSize(w, h)));
+}
+
+QWidget* CDialogBase::Control(int id) const {
+    auto it = m_controls.find(id);
+    if (it == m_controls.end()) {
+        qWarning("CDialogBase: no control %d in dialog \"%s\"", id, qPrintable(windowTitle()));
+        return nullptr;
+    }
+    return it->second;
+}
+
+QString CDialogBase::Caption(int id) const {
+    QWidget* widget = Control(id);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return label->text();
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        return edit->text();
+    }
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+        return edit->toPlainText();
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+        return box->title();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        return combo->currentText();
+    }
+    return QString();
+}
+
+void CDialogBase::SetCaption(int id, const QString& text) {
+    QWidget* widget = Control(id);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(text);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setText(text);
+    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+        edit->setPlainText(text);
+    } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+        box->setTitle(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        combo->setCurrentIndex(combo->findText(text));
+    }
+}
+
+void CDialogBase::EnableControl(int id, bool enable) {
+    if (QWidget* widget = Control(id)) {
+        widget->setEnabled(enable);
+    }
+}
+
+void CDialogBase::ShowControl(int id, bool show) {
+    if (QWidget* widget = Control(id)) {
+        widget->setVisible(show);
+    }
+}
+
+bool CDialogBase::IsControlEnabled(int id) const {
+    QWidget* widget = Control(id);
+    return widget != nullptr && widget->isEnabledTo(this);
+}
+
+bool CDialogBase::IsControlShown(int id) const {
+    QWidget* widget = Control(id);
+    return widget != nullptr && !widget->isHidden();
+}
+
+void CDialogBase::CheckControl(int id, bool checked) {
+    if (auto* button = qobject_cast<QAbstractButton*>(Control(id))) {
+        button->setChecked(checked);
+    }
+}
+
+bool CDialogBase::IsControlChecked(int id) const {
+    auto* button = qobject_cast<QAbstractButton*>(Control(id));
+    return button != nullptr && button->isChecked();
+}
+
+void CDialogBase::OnCommand(int id, std::function<void()> handler) {
+    QWidget* widget = Control(id);
+    auto run = [handler = std::move(handler)] { handler(); };
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        connect(button, &QAbstractButton::clicked, this, run);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        connect(edit, &QLineEdit::textChanged, this, run);
+    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+        connect(edit, &QPlainTextEdit::textChanged, this, run);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        connect(combo, &QComboBox::activated, this, run);
+    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        connect(list, &QListWidget::currentRowChanged, this, run);
+    } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+        connect(tabs, &QTabBar::currentChanged, this, run);
+    } else if (auto* view = qobject_cast<QTreeWidget*>(widget)) {
+        connect(view, &QTreeWidget::itemSelectionChanged, this, run);
+    } else if (widget != nullptr) {
+        qWarning("CDialogBase: control %d sends no commands", id);
+    }
+}
+
+void CDialogBase::SetControlColors(int id, const QColor& text, const QColor& background) {
+    QWidget* widget = Control(id);
+    if (widget == nullptr) {
+        return;
+    }
+    if (qobject_cast<QPushButton*>(widget) != nullptr) {
+        // The Fusion style shades a button's palette colour into a gradient; a style sheet
+        // gives the flat face the dialog asks for.
+        widget->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; background-color: %2; border: 1px solid %3;"
+                           " border-radius: 2px; padding: 0px; }"
+                           "QPushButton:pressed { background-color: %4; }"
+                           "QPushButton:disabled { color: %5; }")
+                .arg(text.name(), background.name(), background.darker(170).name(),
+                     background.darker(125).name(), background.darker(160).name()));
+        return;
+    }
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Active, role, text);
+        palette.setColor(QPalette::Inactive, role, text);
+    }
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        palette.setColor(role, background);
+    }
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}

@@ -1,0 +1,107 @@
+#include "platform/QtHost.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+CQtHost::CQtHost(QWidget* origin, const CLogicalScreen& screen)
+    : m_origin(origin),
+      m_screen(screen),
+      m_directory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {}
+
+int CQtHost::MessageBox(const QString& text, const QString& caption, MsgIcon icon,
+                        MsgButtons buttons) {
+    QMessageBox::Icon boxIcon = QMessageBox::Information;
+    switch (icon) {
+        case MsgIcon::Stop:
+            boxIcon = QMessageBox::Critical;
+            break;
+        case MsgIcon::Question:
+            boxIcon = QMessageBox::Question;
+            break;
+        case MsgIcon::Exclamation:
+            boxIcon = QMessageBox::Warning;
+            break;
+        case MsgIcon::Information:
+            break;
+    }
+    const bool yesNo = buttons == MsgButtons::YesNo;
+    QMessageBox box(boxIcon, caption, text,
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, Window());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    const int answer = box.exec();
+    if (!yesNo) {
+        return IDOK;
+    }
+    return answer == QMessageBox::Yes ? IDYES : IDNO;
+}
+
+int CQtHost::TrackPopupMenu(const std::vector<MenuItem>& items, QPoint logicalPoint,
+                            PopupAlign align) {
+    QMenu menu(Window());
+    menu.setFont(m_screen.NormalFont());
+    for (const MenuItem& item : items) {
+        if (item.command == 0 && item.text.isEmpty()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(item.text);
+        action->setData(item.command);
+        action->setEnabled(item.enabled);
+        if (item.checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+    }
+    QPoint at = m_screen.ToPhysical(logicalPoint);
+    if (m_origin) {
+        at = m_origin->mapToGlobal(at);
+    }
+    if (align == PopupAlign::Right) {
+        at.rx() -= menu.sizeHint().width();
+    }
+    const QAction* chosen = menu.exec(at);
+    return chosen != nullptr ? chosen->data().toInt() : 0;
+}
+
+QString CQtHost::GetOpenFileName(const QString& caption, const QString& filter) {
+    const QString path = QFileDialog::getOpenFileName(Window(), caption, m_directory, filter);
+    if (!path.isEmpty()) {
+        m_directory = QFileInfo(path).absolutePath();
+    }
+    return path;
+}
+
+QString CQtHost::GetSaveFileName(const QString& caption, const QString& filter,
+                                 const QString& defaultSuffix) {
+    QFileDialog dialog(Window(), caption, m_directory, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    const QString path = dialog.selectedFiles().constFirst();
+    m_directory = QFileInfo(path).absolutePath();
+    return path;
+}
+
+int CQtHost::RunModal(QDialog& dialog) {
+    return dialog.exec();
+}
+
+void CQtHost::ShowInputPanel(bool show) {
+    if (show) {
+        QGuiApplication::inputMethod()->show();
+    } else {
+        QGuiApplication::inputMethod()->hide();
+    }
+}

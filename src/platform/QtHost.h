@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/Host.h"
+#include "platform/LogicalScreen.h"
+
+// The host of the running application: real Qt message boxes, menus and file dialogs.
+class CQtHost : public IHost {
+  public:
+    // origin is the widget whose top-left corner is the logical point (0, 0).
+    CQtHost(QWidget* origin, const CLogicalScreen& screen);
+
+    void SetOrigin(QWidget* origin) { m_origin = origin; }
+    void SetScreen(const CLogicalScreen& screen) { m_screen = screen; }
+
+    int MessageBox(const QString& text, const QString& caption, MsgIcon icon,
+                   MsgButtons buttons) override;
+    int TrackPopupMenu(const std::vector<MenuItem>& items, QPoint logicalPoint,
+                       PopupAlign align) override;
+    QString GetOpenFileName(const QString& caption, const QString& filter) override;
+    QString GetSaveFileName(const QString& caption, const QString& filter,
+                            const QString& defaultSuffix) override;
+    int RunModal(QDialog& dialog) override;
+    void ShowInputPanel(bool show) override;
+
+  private:
+    QWidget* Window() const { return m_origin ? m_origin->window() : nullptr; }
+
+    QPointer<QWidget> m_origin;
+    CLogicalScreen m_screen;
+    QString m_directory;  // where the last file dialog ended
+};
