@@ -1,0 +1,375 @@
+#include "calculator/CalcDlg.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+
+#include "app/CommandBar.h"
+#include "app/Commands.h"
+#include "app/ConfigDlg.h"
+#include "calculator/CalcKeypad.h"
+#include "engine/CalcEngine.h"
+#include "platform/Colors.h"
+#include "platform/ExpressionLine.h"
+#include "profile/Profile.h"
+
+using namespace CalcKeys;
+
+namespace {
+
+ControlTable CalcControls() {
+    ControlTable table;
+    table.push_back({kExpression, CtrlKind::MultiLineEdit, "", 2, 2, 236, 34});
+    table.push_back({kResult, CtrlKind::Static, "0", 2, 62, 236, 20, CtrlRight | CtrlBorder});
+    for (const CalcKeyDef& k : CalcKeyTable()) {
+        unsigned style = k.smallFont ? CtrlSmallFont : CtrlNone;
+        if (!KeypadKeyState(k.id, false, 1).shown) {
+            style |= CtrlHidden;
+        }
+        CtrlKind kind = CtrlKind::PushButton;
+        if (k.id == kEquals) {
+            kind = CtrlKind::DefPushButton;
+            style |= CtrlBold;
+        }
+        table.push_back({k.id, kind, k.caption, k.x, k.y, k.w, k.h, style});
+    }
+    return table;
+}
+
+bool IsTextKey(int id) {
+    return ResolveKeyEdit(id, "", false).kind != KeyEdit::None;
+}
+
+}  // namespace
+
+std::string NarrowExpression(const QString& text) {
+    std::string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (QChar c : text) {
+        // Characters beyond one byte are none of the calculator's; they read as unsupported.
+        char16_t u = c.unicode();
+        out += u > 0xff ? '?' : static_cast<char>(u);
+    }
+    return out;
+}
+
+CCalcDlg::CCalcDlg(const ModeContext& context)
+    : CModeDlg(CalcControls(), MenuResource(130), context), m_format(FormatVariants::Calculator()) {
+    m_configDlg = std::make_unique<CConfigDlg>(m_profile, m_host, m_screen, this);
+    m_line = ControlAs<QPlainTextEdit>(kExpression);
+    for (const CalcKeyDef& k : CalcKeyTable()) {
+        const int id = k.id;
+        OnCommand(id, [this, id] { OnKey(id); });
+    }
+    ColorKeys();
+    OnInitDialog();
+}
+
+CCalcDlg::~CCalcDlg() {
+    // The frame normally retires the dialog through DestroyWindow(); a dialog deleted without
+    // it (a test, say) still keeps its settings.
+    DestroyWindow();
+}
+
+void CCalcDlg::OnInitDialog() {
+    m_angleMode = m_profile.GetProfileInt("Config", "Angle Type", 1) == 1 ? 1 : 2;
+    m_classPos = m_profile.GetProfileInt("Convert", "ClassPos", -1);
+    m_inputTypePos = m_profile.GetProfileInt("Convert", "InputTypePos", -1);
+    m_outputTypePos = m_profile.GetProfileInt("Convert", "OutputTypePos", -1);
+    m_configDlg->ReadSettings();
+    m_macroCount = m_profile.GetProfileInt("MacroInfo", "TotalNumber", 0);
+    m_history.Load(m_profile);
+    SetResult(Format(m_lastResult));
+    m_baseMode = 1;
+    ApplyKeypad();
+    FocusLine();
+    int base = m_profile.GetProfileInt("Config", "Base Type", 1);
+    if (base >= 2 && base <= 4) {
+        SwitchBase(base);
+    }
+    setWindowTitle("Tav Calculator");
+}
+
+void CCalcDlg::SaveSettings() {
+    m_profile.WriteProfileInt("Config", "Angle Type", m_angleMode);
+    m_profile.WriteProfileInt("Config", "Base Type", m_baseMode);
+    m_profile.WriteProfileInt("Convert", "ClassPos", m_classPos);
+    m_profile.WriteProfileInt("Convert", "InputTypePos", m_inputTypePos);
+    m_profile.WriteProfileInt("Convert", "OutputTypePos", m_outputTypePos);
+    m_history.Save(m_profile);
+}
+
+QWidget* CCalcDlg::ClipboardTarget() const {
+    return m_line;
+}
+
+QString CCalcDlg::ResultText() const {
+    return Caption(kResult);
+}
+
+void CCalcDlg::SetResult(const QString& text) {
+    SetCaption(kResult, text);
+}
+
+void CCalcDlg::FocusLine() {
+    m_line->setFocus();
+}
+
+QString CCalcDlg::Format(double v, int displayType, int baseMode) {
+    m_format.m_displayType = displayType >= 0 ? displayType : m_configDlg->m_displayType;
+    m_format.m_precision = m_configDlg->m_precision;
+    m_format.m_baseMode = baseMode >= 1 ? baseMode : m_baseMode;
+    m_format.m_errorText.clear();
+    QString text = QString::fromLatin1(m_format.FormatNumber(v));
+    if (!m_format.m_errorText.empty()) {
+        m_errorText = QString::fromLatin1(m_format.m_errorText);
+    }
+    return text;
+}
+
+void CCalcDlg::InsertText(const QString& text) {
+    ::InsertText(m_line, text);
+}
+
+void CCalcDlg::ColorKeys() {
+    SetControlColors(kResult, Colors::kResultText, Colors::kResultBack);
+    for (const CalcKeyDef& k : CalcKeyTable()) {
+        switch (k.color) {
+            case KeyColor::Digit: SetControlColors(k.id, Colors::kDigitText, Colors::kWhite); break;
+            case KeyColor::Operator: SetControlColors(k.id, Colors::kBlack, Colors::kLightGreen); break;
+            case KeyColor::Tool: SetControlColors(k.id, Colors::kBlack, Colors::kLightOrange); break;
+            case KeyColor::Mode: SetControlColors(k.id, Colors::kBlack, Colors::kLightBlue); break;
+            case KeyColor::Edit: SetControlColors(k.id, Colors::kBlack, Colors::kLightPink); break;
+            case KeyColor::Equals: SetControlColors(k.id, Colors::kEqualsText, Colors::kEqualsBack); break;
+            case KeyColor::Shift: SetControlColors(k.id, Colors::kShiftOnText, Colors::kBlack); break;
+        }
+    }
+}
+
+// Captions, enabling and visibility of every key for the Shift state and the base mode.
+void CCalcDlg::ApplyKeypad() {
+    for (const CalcKeyDef& k : CalcKeyTable()) {
+        if (k.id == kHistory) {
+            continue;  // enabled by the history, not the layout
+        }
+        KeyState s = KeypadKeyState(k.id, m_shift != 0, m_baseMode);
+        if (k.id != kAngle && k.id != kBase) {
+            SetCaption(k.id, QString::fromLatin1(s.caption));
+        }
+        EnableControl(k.id, s.enabled);
+        ShowControl(k.id, s.shown);
+    }
+    SetCaption(kAngle, m_angleMode == 2 ? "RAD" : "DEG");
+    SetCaption(kBase, BaseName(m_baseMode));
+    EnableControl(kHistory, m_history.Count() > 0);
+}
+
+void CCalcDlg::OnKey(int id) {
+    const bool hasSelection = m_line->textCursor().hasSelection();
+    if (IsTextKey(id)) {
+        KeyEdit e = ResolveKeyEdit(id, Caption(id).toStdString(), hasSelection);
+        const QString open = QString::fromStdString(e.open);
+        const QString close = QString::fromStdString(e.close);
+        switch (e.kind) {
+            case KeyEdit::Insert: InsertText(QString::fromStdString(e.text)); break;
+            case KeyEdit::InsertAfterSelection: {
+                QTextCursor c = m_line->textCursor();
+                c.setPosition(c.selectionEnd());
+                m_line->setTextCursor(c);
+                InsertText(QString::fromStdString(e.text));
+                break;
+            }
+            case KeyEdit::Wrap:
+                WrapSelection(m_line, open, close, static_cast<int>(open.size()) - 1);
+                break;
+            case KeyEdit::WrapThenRoot:
+                WrapSelection(m_line, "(", ")", 0);
+                WrapSelection(m_line, open, close, static_cast<int>(open.size()) - 1);
+                break;
+            case KeyEdit::None: break;
+        }
+        FocusLine();
+        return;
+    }
+    switch (id) {
+        case kEquals: OnEquals(); return;
+        case kHistory: OnHistory(); return;
+        case kShiftOff: OnShift(true); break;
+        case kShiftOn: OnShift(false); break;
+        case kAngle: OnAngle(); break;
+        case kBase: OnBaseKey(); return;
+        case kMemory: OnMemory(); break;
+        case kBackspace: {
+            QTextCursor c = m_line->textCursor();
+            if (!c.hasSelection()) {
+                c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+            }
+            c.removeSelectedText();
+            m_line->setTextCursor(c);
+            break;
+        }
+        case kDelete: {
+            QTextCursor c = m_line->textCursor();
+            if (!c.hasSelection()) {
+                c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+            }
+            c.removeSelectedText();
+            m_line->setTextCursor(c);
+            break;
+        }
+        case kClear:
+            m_line->selectAll();
+            m_line->textCursor().removeSelectedText();
+            break;
+        default: break;
+    }
+    FocusLine();
+}
+
+void CCalcDlg::OnShift(bool on) {
+    m_shift = on ? 1 : 0;
+    ApplyKeypad();
+}
+
+void CCalcDlg::OnAngle() {
+    m_angleMode = m_angleMode == 1 ? 2 : 1;
+    SetCaption(kAngle, m_angleMode == 2 ? "RAD" : "DEG");
+}
+
+void CCalcDlg::OnEquals() {
+    CCalcEngine engine;
+    m_errorText.clear();
+    m_expression = m_line->toPlainText();
+    qsizetype blanks = 0;
+    while (blanks < m_expression.size() && m_expression[blanks] == ' ') {
+        ++blanks;
+    }
+    m_expression.remove(0, blanks);
+
+    if (m_expression.isEmpty()) {
+        m_errorText = "There is no expression.";
+        SetResult("Expression is null.");
+        m_lastResult = 0;
+    } else {
+        engine.m_baseMode = m_baseMode;
+        engine.m_angleMode = m_angleMode;
+        engine.Evaluate(NarrowExpression(m_expression));
+        m_errorText = QString::fromLatin1(engine.m_resultText);
+        m_expression = m_line->toPlainText();
+        if (!m_errorText.isEmpty()) {
+            m_lastResult = 0;
+            SetResult(m_errorText);
+            AddHistory(m_expression);
+        } else {
+            m_lastResult = engine.m_result;
+            const QString text = Format(m_lastResult);
+            const auto& h = m_history.Entries();
+            if (h.empty() || QString::fromStdString(h.back()) != m_expression) {
+                AddHistory("=" + QString::fromLatin1(BaseMarker(m_baseMode)) + text);
+                AddHistory(m_expression);
+            }
+            SetResult(text);
+        }
+    }
+
+    m_formula.ClearTokens();
+    FocusLine();
+    m_line->selectAll();
+    m_line->ensureCursorVisible();
+}
+
+void CCalcDlg::AddHistory(const QString& text) {
+    m_history.AddHistory(text.toStdString());
+    if (m_history.Count() > 0) {
+        EnableControl(kHistory, true);
+    }
+}
+
+void CCalcDlg::OnHistory() {
+    const auto& entries = m_history.Entries();
+    if (entries.empty()) {
+        FocusLine();
+        return;
+    }
+    std::vector<MenuItem> items;
+    for (int i = m_history.Count() - 1; i >= 0; --i) {
+        QString e = QString::fromStdString(entries[static_cast<size_t>(i)]);
+        items.push_back({i + 1, e.size() > 20 ? e.left(17) + "..." : e});
+    }
+    const int chosen = m_host.TrackPopupMenu(items, QPoint(195, 95), PopupAlign::Right);
+    if (chosen >= 1 && chosen <= m_history.Count()) {
+        const std::string& entry = entries[static_cast<size_t>(chosen - 1)];
+        if (entry.find('=') == std::string::npos) {
+            InsertText(QString::fromStdString(entry));
+        } else {
+            InsertText(Format(CCalcHistory::ResultEntryValue(entry), 0));
+        }
+    }
+    FocusLine();
+}
+
+void CCalcDlg::OnBaseKey() {
+    const std::vector<MenuItem> items = {
+        {kBinary, "Binary"}, {kOctal, "Octal"}, {kDecimal, "Decimal"}, {kHexadecimal, "Hexadecimal"}};
+    const int chosen = m_host.TrackPopupMenu(items, QPoint(80, 90), PopupAlign::Left);
+    if (chosen != 0) {
+        OnMenuCommand(chosen);
+    }
+    FocusLine();
+}
+
+void CCalcDlg::SwitchBase(int target) {
+    if (target != m_baseMode) {
+        m_baseMode = target;
+        ApplyKeypad();
+        SetResult(Format(m_lastResult));
+    }
+    FocusLine();
+}
+
+void CCalcDlg::OnMemory() {
+    std::vector<MenuItem> items;
+    const bool valid = m_errorText.isEmpty();
+    if (valid) {
+        items.push_back({kMemoryPlus, "Memory +"});
+        items.push_back({kMemoryMinus, "Memory -"});
+    }
+    items.push_back({kMemoryRecall, "Memory Recall"});
+    items.push_back({kMemoryClear, "Memory Clear"});
+    items.push_back(MenuItem::Separator());
+    items.push_back({kRecallMemVar, "ReCall MemVar"});
+    if (valid) {
+        items.push_back({kStoreMemVar, "Store MemVar"});
+    }
+    items.push_back(MenuItem::Separator());
+    items.push_back({kConstants, "Constants"});
+
+    switch (m_host.TrackPopupMenu(items, QPoint(189, 138), PopupAlign::Right)) {
+        case kMemoryPlus: m_memory = m_lastResult + m_memory; break;
+        case kMemoryMinus: m_memory = m_memory - m_lastResult; break;
+        case kMemoryRecall: InsertText(Format(m_memory, 0)); break;
+        case kMemoryClear: m_memory = 0; break;
+        default: break;
+    }
+}
+
+void CCalcDlg::OnConfig() {
+    m_configDlg->m_startTab = 0;
+    const int result = m_configDlg->Run();
+    update();
+    if (result == QDialog::Accepted && m_baseMode == 1) {
+        SetResult(Format(m_lastResult));
+    }
+    FocusLine();
+}
+
+void CCalcDlg::OnMenuCommand(int id) {
+    switch (id) {
+        case kBinary: SwitchBase(3); return;
+        case kOctal: SwitchBase(4); return;
+        case kDecimal: SwitchBase(1); return;
+        case kHexadecimal: SwitchBase(2); return;
+        default: CModeDlg::OnMenuCommand(id); return;
+    }
+}

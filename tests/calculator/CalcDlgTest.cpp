@@ -1,0 +1,403 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <memory>
+
+#include "app/ConfigDlg.h"
+#include "app/Frame.h"
+#include "calculator/CalcDlg.h"
+#include "calculator/CalcKeypad.h"
+#include "platform/ScriptedHost.h"
+#include "profile/MemoryProfile.h"
+
+using namespace CalcKeys;
+
+namespace {
+
+class CFakeFrame : public IFrame {
+public:
+    int Mode() const override { return m_mode; }
+    void SetMode(int mode) override { m_mode = mode; }
+    void SwitchMode() override { ++m_switches; }
+    bool IsClosing() const override { return false; }
+    void Exit() override {}
+    void EndFrame() override {}
+    int m_mode = 1;
+    int m_switches = 0;
+};
+
+class CalcDlgTest : public testing::Test {
+protected:
+    void Open() {
+        m_dlg.reset();
+        m_dlg = std::make_unique<CCalcDlg>(ModeContext{m_frame, m_store, m_host, CLogicalScreen(1)});
+        m_dlg->show();
+    }
+    void TearDown() override { m_dlg.reset(); }
+
+    void Press(int id) {
+        auto* b = m_dlg->ControlAs<QPushButton>(id);
+        ASSERT_NE(b, nullptr) << id;
+        ASSERT_TRUE(b->isEnabled()) << id;
+        ASSERT_FALSE(b->isHidden()) << id;
+        b->click();
+    }
+    void Type(const QString& text) { m_dlg->ExpressionLine()->insertPlainText(text); }
+    void SetLine(const QString& text) { m_dlg->ExpressionLine()->setPlainText(text); }
+    QString Line() const { return m_dlg->ExpressionLine()->toPlainText(); }
+    void Select(int start, int end) {
+        QTextCursor c = m_dlg->ExpressionLine()->textCursor();
+        c.setPosition(start);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        m_dlg->ExpressionLine()->setTextCursor(c);
+    }
+    int Caret() const { return m_dlg->ExpressionLine()->textCursor().position(); }
+    QString Evaluate(const QString& text) {
+        SetLine(text);
+        Press(kEquals);
+        return m_dlg->ResultText();
+    }
+    QStringList PopupTexts(size_t i) const {
+        QStringList texts;
+        for (const MenuItem& m : m_host.m_popups.at(i).items) {
+            texts << (m.command == 0 ? QString("-") : m.text);
+        }
+        return texts;
+    }
+    QString KeyCaption(int id) const { return m_dlg->Caption(id); }
+    bool Enabled(int id) const { return m_dlg->IsControlEnabled(id); }
+    bool Shown(int id) const { return m_dlg->IsControlShown(id); }
+
+    CFakeFrame m_frame;
+    CMemoryProfile m_store;
+    CScriptedHost m_host;
+    std::unique_ptr<CCalcDlg> m_dlg;
+};
+
+TEST_F(CalcDlgTest, FirstStartDefaults) {
+    Open();
+    EXPECT_EQ(m_dlg->ResultText(), "0");
+    EXPECT_EQ(KeyCaption(kAngle), "DEG");
+    EXPECT_EQ(KeyCaption(kBase), "DEC");
+    EXPECT_FALSE(Enabled(kHistory));
+    EXPECT_EQ(Line(), "");
+    EXPECT_EQ(m_dlg->windowTitle(), "Tav Calculator");
+    EXPECT_EQ(m_dlg->m_configDlg->m_displayType, 3);
+    EXPECT_EQ(m_dlg->m_configDlg->m_precision, 7);
+}
+
+TEST_F(CalcDlgTest, KeysBuildTheExpressionAndEqualsShowsTheResult) {
+    Open();
+    for (int id : {kDigit1, kPlus, kDigit2}) {
+        Press(id);
+    }
+    EXPECT_EQ(Line(), "1+2");
+    Press(kEquals);
+    EXPECT_EQ(m_dlg->ResultText(), "3");
+    EXPECT_EQ(m_dlg->History().Entries(), (std::vector<std::string>{"=[D]3", "1+2"}));
+    EXPECT_TRUE(Enabled(kHistory));
+    // The whole line is selected for the next key.
+    EXPECT_EQ(m_dlg->ExpressionLine()->textCursor().selectedText(), "1+2");
+    Press(kEquals);
+    EXPECT_EQ(m_dlg->History().Count(), 2);
+}
+
+TEST_F(CalcDlgTest, ResultsAndMessages) {
+    Open();
+    struct Case {
+        const char* input;
+        const char* shown;
+    } cases[] = {
+        {"", "Expression is null."},
+        {"   ", "Expression is null."},
+        {"1/0", "Division exceeded calculation limit."},
+        {"  2*3", "6"},
+        {"1234567.891", "1,234,567.891"},
+        {"100c2", "4,950"},
+        {"sin(", "Not matched '(' and ')'."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Evaluate(c.input), c.shown) << c.input;
+    }
+    // Failures and empty lines record only the expression; an empty line records nothing.
+    EXPECT_EQ(m_dlg->History().Entries(),
+              (std::vector<std::string>{"1/0", "=[D]6", "  2*3", "=[D]1,234,567.891", "1234567.891",
+                                        "=[D]4,950", "100c2", "sin("}));
+}
+
+struct EditCase {
+    const char* name;
+    const char* text;
+    int selStart, selEnd;
+    std::vector<int> keys;
+    const char* expected;
+    int caret;
+};
+
+TEST_F(CalcDlgTest, KeyEditsOnTheSelection) {
+    Open();
+    const EditCase cases[] = {
+        {"plus_after_selection", "12345", 1, 3, {kPlus}, "123+45", 4},
+        {"times_wraps", "12345", 1, 3, {kTimes}, "1(23)*45", 6},
+        {"parens_empty", "", 0, 0, {kParens}, "()", 1},
+        {"parens_selection", "2+3", 0, 3, {kParens}, "(2+3)", 5},
+        {"sin_empty", "", 0, 0, {kSin}, "sin()", 4},
+        {"digit_replaces", "12345", 1, 3, {kDigit9}, "1945", 2},
+        {"root_of_selection", "8", 0, 1, {kShiftOff, kSqrt}, "(8)^(1/)", 7},
+        {"square_selection", "3", 0, 1, {kSquare}, "(3)^2", 5},
+        {"exp_key", "2", 1, 1, {kExp, kDigit3}, "2E3", 3},
+        {"backspace_at_start", "12", 0, 0, {kBackspace}, "12", 0},
+        {"delete_at_end", "12", 2, 2, {kDelete}, "12", 2},
+        {"backspace", "12", 2, 2, {kBackspace}, "1", 1},
+        {"delete_selection", "12345", 1, 3, {kDelete}, "145", 1},
+        {"clear", "12345", 2, 2, {kClear}, "", 0},
+    };
+    for (const EditCase& c : cases) {
+        if (m_dlg->m_shift) {
+            Press(kShiftOn);
+        }
+        SetLine(c.text);
+        Select(c.selStart, c.selEnd);
+        for (int k : c.keys) {
+            Press(k);
+        }
+        EXPECT_EQ(Line(), c.expected) << c.name;
+        EXPECT_EQ(Caret(), c.caret) << c.name;
+        EXPECT_TRUE(m_dlg->ExpressionLine()->hasFocus() || !m_dlg->isActiveWindow()) << c.name;
+    }
+}
+
+TEST_F(CalcDlgTest, RootKeyComputes) {
+    Open();
+    SetLine("8");
+    Select(0, 1);
+    Press(kShiftOff);
+    Press(kSqrt);
+    Press(kDigit3);
+    EXPECT_EQ(Line(), "(8)^(1/3)");
+    Press(kEquals);
+    EXPECT_EQ(m_dlg->ResultText(), "2");
+}
+
+TEST_F(CalcDlgTest, ShiftStaysOnAcrossKeys) {
+    Open();
+    Press(kShiftOff);
+    EXPECT_FALSE(Shown(kShiftOff));
+    EXPECT_TRUE(Shown(kShiftOn));
+    Press(kDigit2);
+    Press(kPi);  // X!
+    Press(kDigit3);
+    EXPECT_EQ(Line(), "2!3");
+    EXPECT_EQ(KeyCaption(kSin), "ASIN");
+    EXPECT_EQ(KeyCaption(kPercent), "FRAC");
+    Press(kShiftOn);
+    EXPECT_EQ(KeyCaption(kSin), "SIN");
+    EXPECT_EQ(KeyCaption(kTanh), "TANH");
+    EXPECT_EQ(KeyCaption(kPower), "Y^X");
+}
+
+TEST_F(CalcDlgTest, AngleKeyToggles) {
+    Open();
+    Press(kAngle);
+    EXPECT_EQ(KeyCaption(kAngle), "RAD");
+    EXPECT_EQ(Evaluate("cos pi"), "-1");
+    Press(kAngle);
+    EXPECT_EQ(KeyCaption(kAngle), "DEG");
+    EXPECT_EQ(Evaluate("cos 180"), "-1");
+}
+
+TEST_F(CalcDlgTest, BaseSwitchShowsTheLastResultInEachBase) {
+    Open();
+    EXPECT_EQ(Evaluate("10+5"), "15");
+    struct Step {
+        int command;
+        const char* caption;
+        const char* shown;
+    } steps[] = {{CCalcDlg::kHexadecimal, "HEX", "F"},
+                 {CCalcDlg::kBinary, "BIN", "1111"},
+                 {CCalcDlg::kOctal, "OCT", "17"},
+                 {CCalcDlg::kDecimal, "DEC", "15"}};
+    for (const Step& s : steps) {
+        m_host.m_popupCommands.push_back(s.command);
+        Press(kBase);
+        EXPECT_EQ(KeyCaption(kBase), s.caption);
+        EXPECT_EQ(m_dlg->ResultText(), s.shown);
+        EXPECT_EQ(Line(), "10+5");
+    }
+    EXPECT_EQ(PopupTexts(0), (QStringList{"Binary", "Octal", "Decimal", "Hexadecimal"}));
+    EXPECT_EQ(m_host.m_popups[0].point, QPoint(80, 90));
+}
+
+TEST_F(CalcDlgTest, BaseLayouts) {
+    Open();
+    m_dlg->SwitchBase(2);
+    m_dlg->SwitchBase(3);
+    for (int id : {kDigit0, kDigit1, kDoubleZero}) {
+        EXPECT_TRUE(Enabled(id)) << id;
+    }
+    for (int id : {kDigit2, kDigit7, kDigit9, kDot, kExp, kMac, kConvert, kShiftOff}) {
+        EXPECT_FALSE(Enabled(id)) << id;
+    }
+    for (int id : {kHexA, kHexF}) {
+        EXPECT_FALSE(Shown(id)) << id;
+    }
+    EXPECT_EQ(KeyCaption(kPercent), "NOT");
+    EXPECT_EQ(KeyCaption(kPi), "AND");
+    EXPECT_EQ(KeyCaption(kCombination), "OR");
+    EXPECT_EQ(KeyCaption(kLog), "XOR");
+    EXPECT_EQ(KeyCaption(kLn), "XNOR");
+    m_dlg->SwitchBase(2);
+    for (int id : {kDigit2, kDigit9, kHexA, kHexF}) {
+        EXPECT_TRUE(Enabled(id) && Shown(id)) << id;
+    }
+    EXPECT_FALSE(Shown(kSin));
+    Press(kHexF);
+    Press(kHexF);
+    Press(kPi);
+    Press(kDigit7);
+    EXPECT_EQ(Line(), "FF AND 7");
+    Press(kEquals);
+    EXPECT_EQ(m_dlg->ResultText(), "7");
+}
+
+TEST_F(CalcDlgTest, ShiftAcrossIntegerModes) {
+    Open();
+    Press(kShiftOff);
+    m_dlg->SwitchBase(3);
+    EXPECT_EQ(KeyCaption(kTanh), "<<");
+    EXPECT_EQ(KeyCaption(kPower), ">>");
+    EXPECT_FALSE(Enabled(kShiftOn));
+    m_dlg->SwitchBase(1);
+    EXPECT_TRUE(Enabled(kShiftOn));
+    EXPECT_EQ(KeyCaption(kPi), "X!");
+    EXPECT_EQ(KeyCaption(kCombination), "nPr");
+    EXPECT_EQ(KeyCaption(kLog), "10^X");
+    EXPECT_EQ(KeyCaption(kLn), "EXP");
+    EXPECT_EQ(KeyCaption(kPercent), "FRAC");
+}
+
+TEST_F(CalcDlgTest, StoredBaseTypeOpensInThatBase) {
+    m_store.WriteProfileInt("Config", "Base Type", 4);
+    Open();
+    EXPECT_EQ(KeyCaption(kBase), "OCT");
+    EXPECT_FALSE(Enabled(kDigit8));
+    EXPECT_FALSE(Enabled(kDigit9));
+    EXPECT_TRUE(Enabled(kDigit7));
+    m_dlg.reset();  // it writes its own base when it goes
+    m_store.WriteProfileInt("Config", "Base Type", 2);
+    Open();
+    EXPECT_EQ(KeyCaption(kBase), "HEX");
+    EXPECT_TRUE(Shown(kHexA));
+    EXPECT_EQ(m_dlg->ResultText(), "0");
+}
+
+TEST_F(CalcDlgTest, HistoryPopupRecallsAcrossBases) {
+    Open();
+    m_dlg->SwitchBase(2);
+    EXPECT_EQ(Evaluate("ff"), "FF");
+    EXPECT_EQ(m_dlg->History().Entries(), (std::vector<std::string>{"=[H]FF", "ff"}));
+    m_dlg->SwitchBase(1);
+    SetLine("");
+    m_host.m_popupCommands.push_back(1);  // the oldest entry: =[H]FF
+    Press(kHistory);
+    EXPECT_EQ(Line(), "255");
+    EXPECT_EQ(PopupTexts(0), (QStringList{"ff", "=[H]FF"}));
+    EXPECT_EQ(m_host.m_popups[0].point, QPoint(195, 95));
+    EXPECT_EQ(m_host.m_popups[0].align, PopupAlign::Right);
+    m_host.m_popupCommands.push_back(2);
+    Press(kHistory);
+    EXPECT_EQ(Line(), "255ff");
+}
+
+TEST_F(CalcDlgTest, HistoryRecallUsesFloatingPoint) {
+    Open();
+    m_dlg->m_configDlg->m_displayType = 1;
+    m_dlg->m_configDlg->m_precision = 2;
+    EXPECT_EQ(Evaluate("1/4"), "0.25");
+    EXPECT_EQ(Evaluate("1234.5"), "1234.50");
+    SetLine("");
+    m_host.m_popupCommands.push_back(3);  // =[D]1234.50
+    Press(kHistory);
+    EXPECT_EQ(Line(), "1234.5");
+}
+
+TEST_F(CalcDlgTest, HistoryKeepsTwentyAndShortensLongEntries) {
+    Open();
+    for (int i = 1; i <= 11; ++i) {
+        Evaluate(QString("%1+0").arg(i));
+    }
+    ASSERT_EQ(m_dlg->History().Count(), 20);
+    EXPECT_EQ(m_dlg->History().Entries().front(), "=[D]2");
+    EXPECT_EQ(m_dlg->History().Entries().back(), "11+0");
+    Evaluate("123456789+123456789+1");
+    m_host.m_popupCommands.push_back(0);
+    Press(kHistory);
+    EXPECT_EQ(PopupTexts(0).front(), "123456789+1234567...");
+    EXPECT_EQ(PopupTexts(0).at(1), "=[D]246,913,579");
+}
+
+TEST_F(CalcDlgTest, MemoryRegister) {
+    Open();
+    Evaluate("2+3");
+    m_host.m_popupCommands = {CCalcDlg::kMemoryPlus, CCalcDlg::kMemoryPlus,
+                              CCalcDlg::kMemoryRecall};
+    SetLine("");
+    Press(kMemory);
+    Press(kMemory);
+    Press(kMemory);
+    EXPECT_EQ(Line(), "10");
+    EXPECT_EQ(PopupTexts(0), (QStringList{"Memory +", "Memory -", "Memory Recall", "Memory Clear",
+                                          "-", "ReCall MemVar", "Store MemVar", "-", "Constants"}));
+    EXPECT_EQ(m_host.m_popups[0].point, QPoint(189, 138));
+    m_host.m_popupCommands = {CCalcDlg::kMemoryMinus, CCalcDlg::kMemoryRecall};
+    SetLine("");
+    Press(kMemory);
+    Press(kMemory);
+    EXPECT_EQ(Line(), "5");
+}
+
+TEST_F(CalcDlgTest, MemoryPopupAfterAFailure) {
+    Open();
+    Evaluate("1/0");
+    m_host.m_popupCommands.push_back(0);
+    Press(kMemory);
+    EXPECT_EQ(PopupTexts(0), (QStringList{"Memory Recall", "Memory Clear", "-", "ReCall MemVar",
+                                          "-", "Constants"}));
+}
+
+TEST_F(CalcDlgTest, StateSurvivesReopening) {
+    Open();
+    Press(kAngle);
+    m_dlg->SwitchBase(2);
+    Evaluate("a+1");
+    m_dlg->m_memory = 7;
+    Open();
+    EXPECT_EQ(KeyCaption(kAngle), "RAD");
+    EXPECT_EQ(KeyCaption(kBase), "HEX");
+    EXPECT_EQ(m_dlg->History().Entries(), (std::vector<std::string>{"=[H]B", "a+1"}));
+    EXPECT_TRUE(Enabled(kHistory));
+    EXPECT_EQ(Line(), "");
+    EXPECT_EQ(m_dlg->m_memory, 0);
+    EXPECT_EQ(m_store.GetProfileInt("Config", "Angle Type", 0), 2);
+    EXPECT_EQ(m_store.GetProfileInt("Config", "Base Type", 0), 2);
+    EXPECT_EQ(m_store.GetProfileInt("Convert", "ClassPos", 0), -1);
+}
+
+TEST_F(CalcDlgTest, ConfigRedisplaysTheLastResult) {
+    Open();
+    Evaluate("2.5");
+    m_host.m_modalScripts.push_back([](QDialog& d) {
+        CScriptedHost::Press(d, CConfigDlg::kFixedId);
+        CScriptedHost::SetText(d, CConfigDlg::kPrecisionId, "3");
+        CScriptedHost::Press(d, CConfigDlg::kOkId);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    m_dlg->OnMenuCommand(32781);
+    EXPECT_EQ(m_dlg->ResultText(), "2.500");
+    EXPECT_EQ(m_store.GetProfileInt("Config", "Display Type", 0), 1);
+}
+
+}  // namespace
