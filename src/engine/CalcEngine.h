@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/CalcToken.h"
+#include "engine/EngineShared.h"
+
+// Evaluates calculator expressions by reducing a fixed token array in place. Callers set
+// m_angleMode and m_baseMode, call Evaluate (or fill the tokens and call EvaluateTokens), then
+// read m_resultText ("" on success) and m_result.
+class CCalcEngine {
+public:
+    CCalcEngine();
+    virtual ~CCalcEngine();
+
+    void Evaluate(std::string expression);
+    void EvaluateTokens();
+    void SetError(int code, const std::string& arg);
+
+    int32_t m_angleMode = 1;  // 1 DEG, 2 RAD
+    double m_result = 0.0;
+    std::string m_resultText;
+    std::array<CalcToken, MAX_TOKENS> m_tokens{};
+    int32_t m_tokenCount = 0;
+    int32_t m_baseMode = 1;  // 1 DEC, 2 HEX, 3 BIN, 4 OCT
+    CalcFunctionTable m_functions;
+    int32_t m_error = 0;
+    int32_t m_pendingClose = 0;
+
+private:
+    bool TokenizeInteger(const std::string& text);
+    int CheckIntegerSyntax() const;
+    void Drive();
+    void EvaluateRange(int first, int last);
+    void EvaluateDecimalRange(int first, int last);
+    void EvaluateIntegerRange(int first, int last);
+    void ResultStep();
+
+    unsigned ScanRange(int first, int last) const;
+    bool ApplyLevelsBeforeFunctions(int first, int last, unsigned content);
+    bool ApplyFunctions(int first, int last, unsigned content);
+    bool ApplyUnarySigns(int first, int last);
+    bool ApplyFactorials(int first, int last);
+    bool ApplyPermutations(int first, int last);
+    bool ApplyPowers(int first, int last);
+    bool ApplyMultiplicative(int first, int last, bool remainder);
+    bool ApplyAdditive(int first, int last);
+    bool ApplyComplements(int first, int last);
+    bool ApplyIntegerAdditive(int first, int last);
+    bool ComputeFunction(int32_t code, double x, double& result);
+
+    bool IsLive(int i) const { return m_tokens[i].isNumber == 1; }
+    bool IsOperator(int i, char op) const {
+        return m_tokens[i].isNumber == 0 && m_tokens[i].op == op;
+    }
+    int FindLiveBefore(int i) const;
+    int FindLiveAfter(int i) const;
+    // Finds both operands of the binary operator at i and checks that they are finite.
+    bool Operands(int i, int& left, int& right);
+    void Combine(int i, int left, int right, double value);
+};

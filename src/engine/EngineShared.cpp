@@ -1,0 +1,417 @@
+#include "engine/EngineShared.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace engine_shared {
+
+namespace {
+
+bool IsSign(char c) {
+    return c == '+' || c == '-';
+}
+
+// The conversion of a number text of at most 30 characters; like atof, but independent of the
+// C locale (a GUI may have switched the decimal separator) and without copying.
+double ParseNumberText(const char* first, const char* last) {
+    // Up to 15 plain digits are exact as an integer; the common case skips the general parser.
+    if (last - first <= 15) {
+        uint64_t whole = 0;
+        const char* p = first;
+        while (p != last && IsDigit(*p)) {
+            whole = whole * 10 + static_cast<uint64_t>(*p - '0');
+            ++p;
+        }
+        if (p == last) {
+            return static_cast<double>(whole);
+        }
+    }
+    double value = 0.0;
+    auto result = std::from_chars(first, last, value);
+    if (result.ec == std::errc::invalid_argument) {
+        return 0.0;  // ".", ".e5": atof finds no digits
+    }
+    if (result.ec == std::errc::result_out_of_range) {
+        // Thirty characters cannot overflow without an exponent; its sign tells which way.
+        for (const char* p = first; p + 1 < result.ptr; ++p) {
+            if (*p == 'e') {
+                return p[1] == '-' ? 0.0 : HUGE_VAL;
+            }
+        }
+        return HUGE_VAL;
+    }
+    return value;
+}
+
+int32_t FindFunction(const CalcFunctionTable& functions, std::string_view word) {
+    for (const CalcFunction& f : functions) {
+        if (f.name == word) {
+            return f.code;
+        }
+    }
+    return 0;
+}
+
+bool TakeNumber(std::string_view text, size_t& pos, CTokenSink& sink) {
+    const size_t start = pos;
+    const size_t n = text.size();
+    size_t exponents = 0;
+    size_t dots = 0;
+    bool dotAfterExponent = false;
+    while (pos < n) {
+        const char d = text[pos];
+        if (IsDigit(d)) {
+            ++pos;
+        } else if (d == '.') {
+            ++dots;
+            dotAfterExponent = dotAfterExponent || exponents > 0;
+            ++pos;
+        } else if (d == 'e') {
+            ++exponents;
+            ++pos;
+            if (pos < n && (text[pos] == '+' || text[pos] == '-')) {
+                ++pos;
+            }
+        } else {
+            break;
+        }
+    }
+    if (exponents > 1 || dots > 1) {
+        return sink.Fail(2);
+    }
+    if (pos - start >= 31) {
+        return sink.Fail(8);
+    }
+    if (dotAfterExponent) {
+        return sink.Fail(2);
+    }
+    return sink.PushNumber(ParseNumberText(text.data() + start, text.data() + pos));
+}
+
+bool TakeWord(std::string_view text, size_t& pos, const CalcFunctionTable& functions,
+              FormulaVariables* vars, CTokenSink& sink) {
+    const size_t start = pos;
+    while (pos < text.size() && IsLetter(text[pos])) {
+        ++pos;
+    }
+    const std::string_view word = text.substr(start, pos - start);
+    const bool atEnd = pos == text.size();
+
+    if (word == "pi") {
+        return sink.PushNumber(kPi);
+    }
+    if (word == "p" || word == "c") {
+        return sink.PushOperator(word[0]);
+    }
+    if (vars != nullptr && (word == "x" || word == "y" || word == "z")) {
+        const char v = word[0];
+        if (v == 'y' && vars->argType == 0) {
+            return sink.Fail(10, "Can not use variable Y");
+        }
+        if (v == 'z' && (vars->argType == 0 || vars->argType == 1)) {
+            return sink.Fail(10, "Can not use variable Z");
+        }
+        vars->seen[v - 'x'] = true;
+        return sink.Push(v, 1, 0, 0, 0.0);
+    }
+    const int32_t code = FindFunction(functions, word);
+    if (code == 0) {
+        return sink.Fail(5, RunArgument(word));
+    }
+    if (!sink.Push('F', 0, code, 40, 0.0)) {
+        return false;
+    }
+    if (atEnd) {
+        return sink.Fail(4, std::string(word));
+    }
+    return true;
+}
+
+bool CheckVariables(const FormulaVariables& vars, CTokenSink& sink) {
+    if (!vars.seen[0]) {
+        return sink.Fail(10, "Argument error : Missing variable X");
+    }
+    if (vars.argType == 0) {
+        return true;
+    }
+    if (!vars.seen[1]) {
+        return sink.Fail(10, "Argument error : Missing variable Y");
+    }
+    if (vars.argType == 1) {
+        return true;
+    }
+    if (!vars.seen[2]) {
+        return sink.Fail(10, "Argument error : Missing variable Z");
+    }
+    return true;
+}
+
+}  // namespace
+
+void ComposeErrorMessage(int code, const std::string& arg, std::string& text) {
+    switch (code) {
+        case 0:
+            text = "Out of range(overflow or underflow)";
+            break;
+        case 1:
+            text = "Not matched '(' and ')'.";
+            break;
+        case 2:
+            text = "Expression error.";
+            break;
+        case 4:
+            text = "(" + arg + ") needs an argument.";
+            break;
+        case 5:
+            text = RunArgument(arg) + " is not supported.";
+            break;
+        case 6:
+            text = arg + " exceeded calculation limit.";
+            break;
+        case 7:
+            text = arg + " is not supported non-integer.";
+            break;
+        case 8:
+            text = "number exceeded length limit.";
+            break;
+        case 9:
+            text = "Expression is null.";
+            break;
+        case 10:
+            text = arg;
+            break;
+        default:
+            break;
+    }
+}
+
+namespace {
+
+char LowerChar(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return static_cast<char>(u + (static_cast<unsigned>(u - 'A') < 26u ? 32 : 0));
+}
+
+}  // namespace
+
+void LowerAscii(std::string& text) {
+    // Fixed-size blocks let the compiler vectorise at -O2, so long lines are lowered at memory
+    // speed.
+    char* p = text.data();
+    const size_t n = text.size();
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        for (size_t k = 0; k < 64; ++k) {
+            p[i + k] = LowerChar(p[i + k]);
+        }
+    }
+    for (; i < n; ++i) {
+        p[i] = LowerChar(p[i]);
+    }
+}
+
+std::string RunArgument(std::string_view run) {
+    if (run.size() > 17) {
+        std::string arg(run.substr(0, 15));
+        arg += "...";
+        return arg;
+    }
+    return std::string(run);
+}
+
+bool CTokenSink::Fail(int code, std::string arg) {
+    m_error.code = code;
+    m_error.arg = std::move(arg);
+    return false;
+}
+
+bool CTokenSink::TakeShift(std::string_view text, size_t& pos) {
+    const size_t start = pos;
+    while (pos < text.size() && (text[pos] == '<' || text[pos] == '>')) {
+        ++pos;
+    }
+    const std::string_view run = text.substr(start, pos - start);
+    if (run == "<<") {
+        return PushOperator('<');
+    }
+    if (run == ">>") {
+        return PushOperator('>');
+    }
+    return Fail(5, RunArgument(run));
+}
+
+bool TokenizeDecimal(std::string_view text, const CalcFunctionTable& functions,
+                     FormulaVariables* vars, CTokenSink& sink) {
+    size_t pos = 0;
+    const size_t n = text.size();
+    while (pos < n) {
+        const char c = text[pos];
+        bool ok = true;
+        if (c == ' ') {
+            while (++pos < n && text[pos] == ' ') {
+            }
+            continue;
+        }
+        switch (c) {
+            case '^':
+            case '+':
+            case '-':
+            case '*':
+            case '/':
+            case '!':
+            case '%':
+                ok = sink.PushOperator(c);
+                ++pos;
+                break;
+            case '(':
+            case ')':
+                ok = sink.Push(c, 0, 0, 50, 0.0);
+                ++pos;
+                break;
+            case '<':
+            case '>':
+                ok = sink.TakeShift(text, pos);
+                break;
+            default:
+                if (IsDigit(c) || c == '.') {
+                    ok = TakeNumber(text, pos, sink);
+                } else if (IsLetter(c)) {
+                    ok = TakeWord(text, pos, functions, vars, sink);
+                } else {
+                    ok = sink.Fail(5, std::string(1, c));
+                }
+                break;
+        }
+        if (!ok) {
+            return false;
+        }
+    }
+    return vars == nullptr || CheckVariables(*vars, sink);
+}
+
+namespace {
+
+bool IsVariable(char op) {
+    return op == 'x' || op == 'y' || op == 'z';
+}
+
+// Operators that may neither start an expression nor follow a non-operand.
+bool IsBinaryOnly(char op) {
+    switch (op) {
+        case '*':
+        case '/':
+        case '^':
+        case '%':
+        case 'p':
+        case 'c':
+        case '<':
+        case '>':
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+int CheckDecimalSyntax(const CalcToken* tokens, int32_t count, bool formulaRules) {
+    int open = 0;
+    int close = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (tokens[i].isNumber == 0) {
+            open += tokens[i].op == '(';
+            close += tokens[i].op == ')';
+        }
+    }
+    if (open != close) {
+        return 1;
+    }
+    const auto isNumber = [](const CalcToken* t) { return t->isNumber == 1; };
+    for (int32_t i = 0; i < count; ++i) {
+        const CalcToken& t = tokens[i];
+        const CalcToken* prev = i > 0 ? &tokens[i - 1] : nullptr;
+        const CalcToken* next = i < count - 1 ? &tokens[i + 1] : nullptr;
+        if (isNumber(&t)) {
+            if (prev != nullptr && prev->op == ')') {
+                return 2;
+            }
+            if (next != nullptr && (next->op == '(' || next->op == 'F')) {
+                return 2;
+            }
+            if (formulaRules) {
+                if (prev != nullptr && (prev->op == ')' || IsVariable(prev->op))) {
+                    return 2;
+                }
+                if (next != nullptr &&
+                    (next->op == '(' || next->op == 'F' || IsVariable(next->op))) {
+                    return 2;
+                }
+            }
+            continue;
+        }
+        if (t.priority == 10) {
+            if (next == nullptr && t.op != '!') {
+                return 2;
+            }
+            if (prev == nullptr && (t.op == '!' || IsBinaryOnly(t.op))) {
+                return 2;
+            }
+        }
+        switch (t.op) {
+            case '+':
+            case '-':
+                if (next != nullptr && !isNumber(next) && next->op != 'F' && next->op != '(' &&
+                    !IsSign(next->op)) {
+                    return 2;
+                }
+                break;
+            case '!':
+                if (prev != nullptr && !isNumber(prev) && prev->op != ')') {
+                    return 2;
+                }
+                if (next != nullptr && next->op != ')' && !IsSign(next->op) &&
+                    !IsBinaryOnly(next->op)) {
+                    return 2;
+                }
+                break;
+            case '*':
+            case '/':
+            case '^':
+            case '%':
+            case 'p':
+            case 'c':
+            case '<':
+            case '>':
+                if (prev != nullptr && !isNumber(prev) && prev->op != ')' && prev->op != '!') {
+                    return 2;
+                }
+                if (next != nullptr && !isNumber(next) && next->op != '(' && next->op != 'F' &&
+                    !IsSign(next->op)) {
+                    return 2;
+                }
+                break;
+            case '(':
+                if ((prev != nullptr && prev->op == ')') || (next != nullptr && next->op == ')')) {
+                    return 2;
+                }
+                break;
+            case ')':
+                if ((prev != nullptr && prev->op == '(') || (next != nullptr && next->op == '(')) {
+                    return 2;
+                }
+                break;
+            case 'F':
+                // A function needs something after it: "sin " must not reach the evaluator.
+                if (next == nullptr || next->op == ')') {
+                    return 2;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return 0;
+}
+
+}  // namespace engine_shared

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/CalcToken.h"
+#include "engine/EngineShared.h"
+
+// Parses a formula in x (and y, z) once into a checked token array; evaluation happens in a
+// CCalcEngine with the arguments substituted (see EvaluateFormula).
+class CFormulaEngine {
+public:
+    CFormulaEngine();
+    virtual ~CFormulaEngine();
+
+    void Parse(std::string formula);
+    void ClearTokens();
+    void SetError(int code, const std::string& arg);
+
+    std::string m_resultText;
+    int32_t m_argType = 0;  // 0 x, 1 x and y, anything else x, y and z
+    std::array<CalcToken, MAX_TOKENS> m_tokens{};
+    int32_t m_tokenCount = 0;
+    CalcFunctionTable m_functions;
+    int32_t m_error = 0;
+};
