@@ -27,11 +27,7 @@ ControlTable CalcControls() {
         if (!KeypadKeyState(k.id, false, 1).shown) {
             style |= CtrlHidden;
         }
-        CtrlKind kind = CtrlKind::PushButton;
-        if (k.id == kEquals) {
-            kind = CtrlKind::DefPushButton;
-            style |= CtrlBold;
-        }
+        CtrlKind kind = k.id == kEquals ? CtrlKind::DefPushButton : CtrlKind::PushButton;
         table.push_back({k.id, kind, k.caption, k.x, k.y, k.w, k.h, style});
     }
     return table;
@@ -63,6 +59,10 @@ CCalcDlg::CCalcDlg(const ModeContext& context)
         OnCommand(id, [this, id] { OnKey(id); });
     }
     ColorKeys();
+    QFont equalsFont = NormalFont();
+    equalsFont.setPixelSize(equalsFont.pixelSize() * 3 / 2);
+    equalsFont.setBold(true);
+    Control(kEquals)->setFont(equalsFont);
     OnInitDialog();
 }
 

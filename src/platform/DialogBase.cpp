@@ -22,6 +22,16 @@
 
 namespace {
 
+// Halfway between the text and the face: readable on light and dark faces alike.
+QColor DisabledText(const QColor& text, const QColor& background) {
+    return QColor((text.red() + background.red()) / 2, (text.green() + background.green()) / 2,
+                  (text.blue() + background.blue()) / 2);
+}
+
+}  // namespace
+
+namespace {
+
 // A drop-down list shows one line; the rest of a resource's height is the dropped list.
 constexpr int kComboFieldHeight = 16;
 
@@ -324,7 +334,7 @@ void CDialogBase::SetControlColors(int id, const QColor& text, const QColor& bac
                            "QPushButton:pressed { background-color: %4; }"
                            "QPushButton:disabled { color: %5; }")
                 .arg(text.name(), background.name(), background.darker(170).name(),
-                     background.darker(125).name(), background.darker(160).name()));
+                     background.darker(125).name(), DisabledText(text, background).name()));
         return;
     }
     QPalette palette = widget->palette();

@@ -1,0 +1,69 @@
+#include "app/CalcApp.h"
+
+#include <QCommandLineParser>
+#include <QScreen>
+#include <QStyle>
+
+#include "app/ModeFactory.h"
+#include "app/TavMain.h"
+#include "platform/QtHost.h"
+#include "profile/SettingsProfile.h"
+
+CCalcApp::CCalcApp(int& argc, char** argv) : m_app(argc, argv) {}
+
+CCalcApp::~CCalcApp() {
+    // The frame writes "Mode" when it goes, so it goes before the store.
+    m_frame.reset();
+    m_host.reset();
+    m_profile.reset();
+}
+
+bool CCalcApp::InitInstance() {
+    QCoreApplication::setOrganizationName("Tav Calculator");
+    QCoreApplication::setApplicationName("Tav Calculator");
+    QCoreApplication::setApplicationVersion(TAV_VERSION);
+    QApplication::setStyle("Fusion");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Tav Calculator");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption scaleOption(
+        "scale", "Scale the 240 x 320 screen by the whole factor <n> (default: to fit).", "n");
+    parser.addOption(scaleOption);
+    parser.process(m_app);
+
+    int scale = 0;
+    if (parser.isSet(scaleOption)) {
+        bool ok = false;
+        scale = parser.value(scaleOption).toInt(&ok);
+        if (!ok || scale < 1 || scale > 16) {
+            qCritical("tav-calculator: --scale takes a whole number from 1 to 16");
+            return false;
+        }
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        scale = CLogicalScreen::ChooseScale(screen->availableGeometry().size());
+    }
+    const CLogicalScreen logical(scale);
+
+    m_profile = std::make_unique<CSettingsProfile>();
+    auto host = std::make_unique<CQtHost>(nullptr, logical);
+    CQtHost& qtHost = *host;
+    m_host = std::move(host);
+    if (m_profile->RecoveredFromCorruption()) {
+        m_host->MessageBox(m_profile->RecoveryMessage(), "Tav Calculator", MsgIcon::Exclamation,
+                           MsgButtons::Ok);
+    }
+
+    m_frame = std::make_unique<TavMain>(*m_profile, *m_host, logical, CreateModeDialog);
+    qtHost.SetOrigin(m_frame->ClientArea());
+    m_frame->show();
+    return true;
+}
+
+int CCalcApp::Run() {
+    if (!InitInstance()) {
+        return 1;
+    }
+    return QApplication::exec();
+}

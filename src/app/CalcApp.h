@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QApplication>
+#include <memory>
+
+class CSettingsProfile;
+class IHost;
+class TavMain;
+
+// The application: settings store, host and main window, in that order.
+class CCalcApp {
+public:
+    CCalcApp(int& argc, char** argv);
+    ~CCalcApp();
+
+    // Creates the store and the main window; false ends start-up.
+    bool InitInstance();
+    int Run();
+
+private:
+    QApplication m_app;
+    std::unique_ptr<CSettingsProfile> m_profile;
+    std::unique_ptr<IHost> m_host;
+    std::unique_ptr<TavMain> m_frame;
+};

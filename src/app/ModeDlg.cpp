@@ -1,0 +1,91 @@
+#include "app/ModeDlg.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "app/AboutDlg.h"
+#include "app/Commands.h"
+#include "app/ConfigDlg.h"
+
+CModeDlg::CModeDlg(const ControlTable& controls, const CommandBarDesc& commandBar,
+                   const ModeContext& context)
+    : CDialogBase(controls, "Tav Calculator", context.host, context.screen, context.parent),
+      m_frame(context.frame),
+      m_profile(context.profile),
+      m_ownMode(commandBar.currentMode) {
+    // A page of the main window, not a window of its own.
+    setWindowFlags(Qt::Widget);
+    setAutoFillBackground(true);  // covers the frame's "Loading..."
+    SetLogicalSize(CLogicalScreen::kWidth, CLogicalScreen::kHeight);
+    m_commandBar = new CCommandBar(
+        commandBar, m_screen, NormalFont(), [this](int id) { OnMenuCommand(id); }, this);
+    m_commandBar->setGeometry(Physical(QRect(0, CLogicalScreen::kHeight - kCommandBarHeight,
+                                             CLogicalScreen::kWidth, kCommandBarHeight)));
+}
+
+void CModeDlg::OnMenuCommand(int id) {
+    if (const int mode = ModeOfCommand(id); mode != 0) {
+        if (mode != m_ownMode) {
+            m_frame.SetMode(mode);
+            m_frame.SwitchMode();
+        }
+        return;
+    }
+    switch (id) {
+        case Cmd::kAbout:
+            OnAbout();
+            break;
+        case Cmd::kConfig:
+            OnConfig();
+            break;
+        case Cmd::kExit:
+            m_frame.Exit();
+            break;
+        case Cmd::kCut:
+        case Cmd::kCopy:
+        case Cmd::kPaste:
+            OnClipboard(id);
+            break;
+        default:
+            break;
+    }
+}
+
+void CModeDlg::OnClose() {
+    hide();
+}
+
+void CModeDlg::DestroyWindow() {
+    if (m_destroyed) {
+        return;
+    }
+    m_destroyed = true;
+    hide();
+    SaveSettings();
+    if (m_frame.IsClosing()) {
+        m_frame.EndFrame();
+    }
+}
+
+void CModeDlg::OnAbout() {
+    CAboutDlg about(m_host, m_screen, this);
+    m_host.RunModal(about);
+}
+
+void CModeDlg::OnConfig() {
+    CConfigDlg config(m_profile, m_host, m_screen, this);
+    config.ReadSettings();
+    config.Run();
+}
+
+void CModeDlg::OnClipboard(int id) {
+    QWidget* target = ClipboardTarget();
+    if (auto* line = qobject_cast<QLineEdit*>(target)) {
+        id == Cmd::kCut ? line->cut() : id == Cmd::kCopy ? line->copy() : line->paste();
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(target)) {
+        id == Cmd::kCut ? text->cut() : id == Cmd::kCopy ? text->copy() : text->paste();
+    } else {
+        return;
+    }
+    target->setFocus();
+}

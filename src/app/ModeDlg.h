@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QRect>
+
+#include "app/CommandBar.h"
+#include "app/Frame.h"
+#include "platform/DialogBase.h"
+
+class IProfile;
+
+// What the frame hands to every mode dialog it creates.
+struct ModeContext {
+    IFrame& frame;
+    IProfile& profile;
+    IHost& host;
+    CLogicalScreen screen;
+    QWidget* parent = nullptr;  // the frame's client area
+};
+
+// Base of the five mode dialogs: a 240 x 320 page embedded in the main window with the command
+// bar along its bottom edge. The controls of a mode lie in ContentRect(), above the bar.
+//
+// The frame retires a dialog with SendClose(), DestroyWindow() and then deletes it;
+// DestroyWindow() is where the dialog saves its settings (SaveSettings), while the derived
+// object is still whole.
+class CModeDlg : public CDialogBase {
+public:
+    static constexpr int kCommandBarHeight = CCommandBar::kHeight;
+    static QRect ContentRect() {
+        return QRect(0, 0, CLogicalScreen::kWidth, CLogicalScreen::kHeight - kCommandBarHeight);
+    }
+
+    CModeDlg(const ControlTable& controls, const CommandBarDesc& commandBar,
+             const ModeContext& context);
+
+    int OwnMode() const { return m_ownMode; }
+    CCommandBar* CommandBar() const { return m_commandBar; }
+
+    // Every menu entry and command bar button arrives here by id. The own mode's entry does
+    // nothing; derived dialogs add their commands and pass the rest on.
+    virtual void OnMenuCommand(int id);
+
+    void SendClose() { OnClose(); }
+    void DestroyWindow();
+    bool IsDestroyed() const { return m_destroyed; }
+
+protected:
+    virtual void OnClose();
+    // Writes what the dialog keeps in the store when it goes.
+    virtual void SaveSettings() {}
+    virtual void OnAbout();
+    // Runs a fresh configuration dialog filled from the store; dialogs that embed their own
+    // configuration dialog run that one instead.
+    virtual void OnConfig();
+    // The edit that Cut, Copy and Paste act on (QLineEdit or QPlainTextEdit); none by default.
+    virtual QWidget* ClipboardTarget() const { return nullptr; }
+
+    // Escape must not hide a dialog that is embedded in the main window.
+    void reject() override {}
+
+    IFrame& m_frame;
+    IProfile& m_profile;
+
+private:
+    void OnClipboard(int id);
+
+    int m_ownMode;
+    CCommandBar* m_commandBar = nullptr;
+    bool m_destroyed = false;
+};

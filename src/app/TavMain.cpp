@@ -1,0 +1,160 @@
+#include "app/TavMain.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPainter>
+
+#include "app/AppIcon.h"
+#include "app/Commands.h"
+#include "app/ModeDlg.h"
+#include "profile/Profile.h"
+
+namespace {
+
+// The frame's own client area; all it ever draws is "Loading...".
+class CClientArea : public QWidget {
+public:
+    CClientArea(const CLogicalScreen& screen, std::function<void()> onPaint, QWidget* parent)
+        : QWidget(parent), m_screen(screen), m_onPaint(std::move(onPaint)) {
+        setFixedSize(screen.ToPhysical(QSize(CLogicalScreen::kWidth, CLogicalScreen::kHeight)));
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(m_screen.NormalFont());
+        painter.setClipRect(rect());
+        const QPoint origin = m_screen.ToPhysical(QPoint(15, 15));
+        painter.drawText(QRect(origin, rect().bottomRight()), Qt::AlignLeft | Qt::AlignTop,
+                         "Loading...");
+        m_onPaint();
+    }
+
+private:
+    CLogicalScreen m_screen;
+    std::function<void()> m_onPaint;
+};
+
+}  // namespace
+
+TavMain::TavMain(IProfile& profile, IHost& host, CLogicalScreen screen, ModeFactory factory,
+                 std::function<void()> quit)
+    : m_profile(profile),
+      m_host(host),
+      m_screen(screen),
+      m_factory(std::move(factory)),
+      m_quit(std::move(quit)),
+      m_mode(profile.GetProfileInt("Config", "Mode", -100)) {
+    setWindowTitle("Tav Calculator");
+    setWindowIcon(AppIcon());
+    // Starting the first mode from inside a paint event would create widgets mid-paint; the
+    // paint only asks for it, and it runs as soon as the paint is over.
+    m_client = new CClientArea(
+        m_screen,
+        [this] {
+            if (!m_firstPaintDone) {
+                QMetaObject::invokeMethod(
+                    this, [this] { OnFirstPaint(); }, Qt::QueuedConnection);
+            }
+        },
+        this);
+    setCentralWidget(m_client);
+    setFixedSize(m_client->size());
+}
+
+TavMain::~TavMain() {
+    if (!m_ended) {
+        CloseAll();
+        EndFrame();
+    }
+}
+
+void TavMain::OnFirstPaint() {
+    if (m_firstPaintDone) {
+        return;
+    }
+    m_firstPaintDone = 1;
+    m_mode = 1;
+    SwitchMode();
+}
+
+void TavMain::SwitchMode() {
+    m_currentSlot = m_currentSlot == 1 ? 2 : 1;
+    CModeDlg*& current = m_currentSlot == 1 ? m_slot1 : m_slot2;
+    CModeDlg*& other = m_currentSlot == 1 ? m_slot2 : m_slot1;
+
+    const ModeContext context{*this, m_profile, m_host, m_screen, m_client};
+    std::unique_ptr<CModeDlg> dialog = m_factory ? m_factory(m_mode, context) : nullptr;
+    current = dialog.release();
+    if (current) {
+        if (current->parentWidget() != m_client) {
+            current->setParent(m_client);
+        }
+        current->move(0, 0);
+        current->show();
+        current->raise();
+        // The control a dialog gave the focus while it was being built gets it now.
+        QWidget* focus = current->focusWidget();
+        (focus ? focus : current)->setFocus();
+    }
+    if (other) {
+        Retire(other);
+    }
+}
+
+void TavMain::CloseAll() {
+    m_closing = 1;
+    Retire(m_slot2);
+    Retire(m_slot1);
+}
+
+void TavMain::Exit() {
+    hide();
+    CloseAll();
+    EndFrame();  // in case no dialog was live to ask for it
+}
+
+void TavMain::EndFrame() {
+    if (m_ended) {
+        return;
+    }
+    m_ended = true;
+    m_profile.WriteProfileInt("Config", "Mode", m_mode);
+    if (m_quit) {
+        m_quit();
+    } else {
+        QCoreApplication::quit();
+    }
+}
+
+// The dialog is closed and destroyed (it saves its settings) at once; its memory is released
+// when control is back in the event loop, since the command that led here may still be
+// running inside one of its own handlers.
+void TavMain::Retire(CModeDlg*& slot) {
+    if (!slot) {
+        return;
+    }
+    CModeDlg* dialog = slot;
+    slot = nullptr;
+    dialog->SendClose();
+    dialog->DestroyWindow();
+    dialog->deleteLater();
+}
+
+// Closing the window is the live dialog's Exit command, so a dialog that asks before it goes
+// (the statistics offer to save their data) still asks.
+void TavMain::closeEvent(QCloseEvent* event) {
+    if (!m_closing) {
+        if (CModeDlg* live = LiveDialog()) {
+            live->OnMenuCommand(Cmd::kExit);
+        } else {
+            Exit();
+        }
+    }
+    if (m_closing) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+
+#include "app/Frame.h"
+#include "app/ModeFactory.h"
+#include "platform/LogicalScreen.h"
+
+class IHost;
+class IProfile;
+
+// The main window: a 240 x 320 logical client area, scaled by a whole factor, that shows
+// "Loading..." until the first mode dialog covers it. It holds the live mode dialog in one of
+// two slots so that a new dialog is created and shown before the old one goes.
+class TavMain : public QMainWindow, public IFrame {
+public:
+    // quit ends the application; by default QCoreApplication::quit.
+    TavMain(IProfile& profile, IHost& host, CLogicalScreen screen, ModeFactory factory,
+            std::function<void()> quit = {});
+    ~TavMain() override;
+
+    int Mode() const override { return m_mode; }
+    void SetMode(int mode) override { m_mode = mode; }
+    void SwitchMode() override;
+    bool IsClosing() const override { return m_closing != 0; }
+    void Exit() override;
+    void EndFrame() override;
+
+    void CloseAll();
+    // What the first paint does: start mode 1. Later calls do nothing.
+    void OnFirstPaint();
+
+    CModeDlg* Slot(int slot) const { return slot == 1 ? m_slot1 : slot == 2 ? m_slot2 : nullptr; }
+    int CurrentSlot() const { return m_currentSlot; }
+    CModeDlg* LiveDialog() const { return Slot(m_currentSlot); }
+    bool FirstPaintDone() const { return m_firstPaintDone != 0; }
+    QWidget* ClientArea() const { return m_client; }
+    const CLogicalScreen& Screen() const { return m_screen; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Retire(CModeDlg*& slot);
+
+    IProfile& m_profile;
+    IHost& m_host;
+    CLogicalScreen m_screen;
+    ModeFactory m_factory;
+    std::function<void()> m_quit;
+    QWidget* m_client = nullptr;
+
+    CModeDlg* m_slot1 = nullptr;
+    CModeDlg* m_slot2 = nullptr;
+    int m_mode;
+    int m_currentSlot = 1;
+    int m_firstPaintDone = 0;
+    int m_closing = 0;
+    bool m_ended = false;
+};
