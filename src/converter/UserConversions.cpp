@@ -1,0 +1,120 @@
+#include "converter/UserConversions.h"
+
+#include "converter/NumberText.h"
+#include "profile/Profile.h"
+
+namespace {
+
+std::string RecordSection(int index) {
+    return NumberedEntry(UserConvertKeys::kRecordStem, index);
+}
+
+}  // namespace
+
+int ReadUserConversionCount(IProfile& profile) {
+    int count =
+        profile.GetProfileInt(UserConvertKeys::kCountSection, UserConvertKeys::kCountEntry, 0);
+    if (count < 0) {
+        return 0;
+    }
+    return count > kMaxUserConversions ? kMaxUserConversions : count;
+}
+
+UnitTable LoadUserConversions(IProfile& profile) {
+    const int count = ReadUserConversionCount(profile);
+    UnitTable records;
+    records.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string section = RecordSection(i);
+        UnitEntry e;
+        e.name = profile.GetProfileString(section, UserConvertKeys::kNameEntry, "");
+        e.size = AtofText(profile.GetProfileString(section, UserConvertKeys::kRateEntry, "0"));
+        records.push_back(std::move(e));
+    }
+    return records;
+}
+
+void WriteUserConversion(IProfile& profile, int index, const std::string& name,
+                         const std::string& rateText) {
+    const std::string section = RecordSection(index);
+    profile.WriteProfileString(section, UserConvertKeys::kNameEntry, name);
+    profile.WriteProfileString(section, UserConvertKeys::kRateEntry, rateText);
+}
+
+void WriteUserConversionCount(IProfile& profile, int count) {
+    profile.WriteProfileInt(UserConvertKeys::kCountSection, UserConvertKeys::kCountEntry, count);
+}
+
+void DeleteUserConversion(IProfile& profile, UnitTable& records, int index) {
+    if (index < 0 || index >= static_cast<int>(records.size())) {
+        return;
+    }
+    records.erase(records.begin() + index);
+    for (size_t i = 0; i < records.size(); ++i) {
+        WriteUserConversion(profile, static_cast<int>(i), records[i].name,
+                            ShortestText(records[i].size));
+    }
+    WriteUserConversionCount(profile, static_cast<int>(records.size()));
+}
+
+std::string MakeConversionName(const std::string& from, const std::string& to) {
+    return from + " -> " + to;
+}
+
+std::string TrimBlanks(const std::string& text) {
+    static constexpr const char* kBlanks = " \t\r\n\v\f";
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    const size_t last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+SaveCheck CheckSaveLimit(int count) {
+    if (count >= kMaxUserConversions) {
+        return {"Maximum of user-define unit convert is " + std::to_string(kMaxUserConversions),
+                UserField::None};
+    }
+    return {};
+}
+
+SaveCheck CheckSaveFields(const std::string& from, const std::string& to, double rate,
+                          const UnitTable& records, int editIndex) {
+    if (from.empty()) {
+        return {"Please, Input a unit name", UserField::FromName};
+    }
+    if (to.empty()) {
+        return {"Please, Input a unit name", UserField::ToName};
+    }
+    if (from.find("->") != std::string::npos) {
+        return {"Invalid unit name.", UserField::FromName};
+    }
+    if (to.find("->") != std::string::npos) {
+        return {"Invalid unit name.", UserField::ToName};
+    }
+    const std::string name = MakeConversionName(from, to);
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (static_cast<int>(i) != editIndex && records[i].name == name) {
+            return {name + " exists already.", UserField::FromName};
+        }
+    }
+    if (rate == 0) {
+        return {"Invalid convert rate", UserField::Rate};
+    }
+    return {};
+}
+
+int SaveUserConversion(IProfile& profile, UnitTable& records, int editIndex,
+                       const std::string& name, double rate, const std::string& rateText) {
+    if (editIndex < 0 || editIndex >= static_cast<int>(records.size())) {
+        const int index = static_cast<int>(records.size());
+        records.push_back({name, rate});
+        WriteUserConversion(profile, index, name, rateText);
+        WriteUserConversionCount(profile, index + 1);
+        return index;
+    }
+    records[static_cast<size_t>(editIndex)] = {name, rate};
+    WriteUserConversion(profile, editIndex, name, rateText);
+    return editIndex;
+}
