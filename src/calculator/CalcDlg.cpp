@@ -9,6 +9,8 @@
 #include "app/Commands.h"
 #include "app/ConfigDlg.h"
 #include "calculator/CalcKeypad.h"
+#include "converter/ConverterDlg.h"
+#include "converter/UserConvertDlg.h"
 #include "engine/CalcEngine.h"
 #include "platform/Colors.h"
 #include "platform/ExpressionLine.h"
@@ -200,6 +202,7 @@ void CCalcDlg::OnKey(int id) {
         case kAngle: OnAngle(); break;
         case kBase: OnBaseKey(); return;
         case kMemory: OnMemory(); break;
+        case kConvert: OnConvert(); break;
         case kBackspace: {
             QTextCursor c = m_line->textCursor();
             if (!c.hasSelection()) {
@@ -354,6 +357,43 @@ void CCalcDlg::OnMemory() {
     }
 }
 
+void CCalcDlg::OnConvert() {
+    CConverterDlg dlg(m_profile, m_host, m_screen, this);
+    if (!m_errorText.isEmpty() || m_lastResult == 0) {
+        dlg.m_valueText = "1";
+    } else {
+        // Currency would hand over thousands separators the value field cannot read.
+        const int type = m_configDlg->m_displayType == 3 ? 0 : m_configDlg->m_displayType;
+        dlg.m_valueText = Format(m_lastResult, type);
+    }
+    dlg.m_exponentPrecision = 12;
+    dlg.m_classPos = m_classPos;
+    dlg.m_inputTypePos = m_inputTypePos;
+    dlg.m_outputTypePos = m_outputTypePos;
+    dlg.m_memory = m_memory;
+    dlg.m_memVars = MemVarAccessForTools();
+    const int answer = m_host.RunModal(dlg);
+    if (answer == QDialog::Accepted) {
+        InsertText(dlg.m_resultText);
+    }
+    m_classPos = dlg.m_classPos;
+    m_inputTypePos = dlg.m_inputTypePos;
+    m_outputTypePos = dlg.m_outputTypePos;
+    m_memory = dlg.m_memory;
+    update();
+}
+
+void CCalcDlg::OnEditUnitConvert() {
+    CUserConvertDlg dlg(m_profile, m_host, m_screen, this);
+    dlg.m_memVars = MemVarAccessForTools();
+    m_host.RunModal(dlg);
+    FocusLine();
+}
+
+MemVarAccess CCalcDlg::MemVarAccessForTools() {
+    return {};
+}
+
 void CCalcDlg::OnConfig() {
     m_configDlg->m_startTab = 0;
     const int result = m_configDlg->Run();
@@ -370,6 +410,7 @@ void CCalcDlg::OnMenuCommand(int id) {
         case kOctal: SwitchBase(4); return;
         case kDecimal: SwitchBase(1); return;
         case kHexadecimal: SwitchBase(2); return;
+        case Cmd::kEditUnitConvert: OnEditUnitConvert(); return;
         default: CModeDlg::OnMenuCommand(id); return;
     }
 }

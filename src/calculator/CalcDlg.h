@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/ModeDlg.h"
+#include "converter/MemVarAccess.h"
 #include "calculator/CalcHistory.h"
 #include "engine/FormulaEngine.h"
 #include "format/NumberFormat.h"
@@ -70,6 +71,10 @@ private:
     void OnAngle();
     void OnBaseKey();
     void OnMemory();
+    void OnConvert();
+    void OnEditUnitConvert();
+    // How the converter's tools reach the memory variables.
+    MemVarAccess MemVarAccessForTools();
     void ApplyKeypad();
     void ColorKeys();
     void SetResult(const QString& text);

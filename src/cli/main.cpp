@@ -11,6 +11,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/LineCalculator.h"
+#include "converter/ConvertCommand.h"
 #include "profile/SettingsProfile.h"
 
 namespace {
@@ -47,9 +48,29 @@ int main(int argc, char* argv[]) {
     // Expressions may begin with '-' (-5+3); only words after a dash are options.
     QStringList optionArgs{QCoreApplication::arguments().value(0, "tavcalc")};
     std::vector<std::string> expressions;
+    std::vector<std::string> convert;  // VALUE FROM TO
+    bool listUnits = false;
+    std::string listCategory;
     const QStringList args = QCoreApplication::arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
+        if (a == "--convert") {
+            if (i + 3 >= args.size()) {
+                return UsageError("--convert needs VALUE FROM TO");
+            }
+            for (int k = 1; k <= 3; ++k) {
+                convert.push_back(args[i + k].toStdString());
+            }
+            i += 3;
+            continue;
+        }
+        if (a == "--list-units") {
+            listUnits = true;
+            if (i + 1 < args.size() && !args[i + 1].startsWith("--")) {
+                listCategory = args[++i].toStdString();
+            }
+            continue;
+        }
         if (a == "--") {
             for (++i; i < args.size(); ++i) {
                 expressions.push_back(args[i].toStdString());
@@ -81,6 +102,15 @@ int main(int argc, char* argv[]) {
     QCommandLineOption precisionOpt("precision", "Precision, 0 to 12 decimals.", "digits");
     parser.addOptions({baseOpt, angleOpt, displayOpt, precisionOpt});
     parser.addPositionalArgument("expression", "Expressions to evaluate.", "[EXPRESSION ...]");
+    // Shown in --help only; read above, since they take several values.
+    parser.addOption(QCommandLineOption(
+        "convert",
+        "Convert VALUE from unit FROM to unit TO as the unit converter does\n"
+        "(tavcalc --convert 1 Miles Kilometers).",
+        "VALUE FROM TO"));
+    parser.addOption(QCommandLineOption(
+        "list-units", "List the categories and their units, or one CATEGORY's units.",
+        "CATEGORY"));
     if (!parser.parse(optionArgs)) {
         return UsageError(parser.errorText());
     }
@@ -89,6 +119,26 @@ int main(int argc, char* argv[]) {
     }
     if (parser.isSet("version")) {
         parser.showVersion();
+    }
+
+    if (!convert.empty() || listUnits) {
+        if (!expressions.empty() || (!convert.empty() && listUnits)) {
+            return UsageError("--convert and --list-units take no expressions");
+        }
+        CSettingsProfile store;
+        std::string out;
+        std::string err;
+        const int status = listUnits ? RunListUnits(store, listCategory, out, err)
+                                     : RunConvert(store, convert[0], convert[1], convert[2], out, err);
+        if (status == 2) {
+            return UsageError(QString::fromStdString(err));
+        }
+        if (status != 0) {
+            PrintLine(err);
+            return status;
+        }
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        return 0;
     }
 
     CLineCalculator calc;

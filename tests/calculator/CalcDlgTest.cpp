@@ -10,6 +10,7 @@
 #include "app/Frame.h"
 #include "calculator/CalcDlg.h"
 #include "calculator/CalcKeypad.h"
+#include "converter/ConverterDlg.h"
 #include "platform/ScriptedHost.h"
 #include "profile/MemoryProfile.h"
 
@@ -398,6 +399,57 @@ TEST_F(CalcDlgTest, ConfigRedisplaysTheLastResult) {
     m_dlg->OnMenuCommand(32781);
     EXPECT_EQ(m_dlg->ResultText(), "2.500");
     EXPECT_EQ(m_store.GetProfileInt("Config", "Display Type", 0), 1);
+}
+
+TEST_F(CalcDlgTest, ConverterGetsOneWithoutAValidResult) {
+    Open();
+    Evaluate("1/0");
+    QString handed;
+    m_host.m_modalScripts.push_back([&handed](QDialog& d) {
+        handed = static_cast<CConverterDlg&>(d).m_valueText;
+        return static_cast<int>(QDialog::Rejected);
+    });
+    Press(kConvert);
+    EXPECT_EQ(handed, "1");
+}
+
+TEST_F(CalcDlgTest, ConverterHandsValuesAndPositionsBackAndForth) {
+    Open();
+    Evaluate("1234.5");
+    SetLine("");
+    m_dlg->m_memory = 4;
+    QString handed;
+    m_host.m_modalScripts.push_back([&handed](QDialog& d) {
+        auto& c = static_cast<CConverterDlg&>(d);
+        handed = c.m_valueText;
+        CScriptedHost::Choose(d, CConverterDlg::kCategory, 6);  // 07. Length
+        CScriptedHost::Choose(d, CConverterDlg::kInputUnit, 18);  // Miles
+        CScriptedHost::Choose(d, CConverterDlg::kOutputUnit, 14);  // Kilometers
+        CScriptedHost::SetText(d, CConverterDlg::kValue, "1");
+        c.m_memory = 9;
+        CScriptedHost::Press(d, CConverterDlg::kOk);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Press(kConvert);
+    EXPECT_EQ(handed, "1234.5");  // no thousands separators
+    EXPECT_EQ(Line(), "1.609344");
+    EXPECT_EQ(m_dlg->m_memory, 9);
+    EXPECT_EQ(m_dlg->m_classPos, 6);
+    EXPECT_EQ(m_dlg->m_inputTypePos, 18);
+    EXPECT_EQ(m_dlg->m_outputTypePos, 14);
+    m_dlg.reset();
+    EXPECT_EQ(m_store.GetProfileInt("Convert", "ClassPos", -1), 6);
+    EXPECT_EQ(m_store.GetProfileInt("Convert", "OutputTypePos", -1), 14);
+}
+
+TEST_F(CalcDlgTest, EditUnitConvertRunsTheEditor) {
+    Open();
+    m_host.m_modalScripts.push_back([](QDialog& d) {
+        EXPECT_NE(dynamic_cast<CDialogBase*>(&d), nullptr);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    m_dlg->OnMenuCommand(32821);
+    EXPECT_EQ(m_host.m_modals.size(), 1u);
 }
 
 }  // namespace

@@ -159,4 +159,42 @@ TEST_F(TavcalcProcess, HostileInput) {
     EXPECT_EQ(o.status, 1);
 }
 
+TEST_F(TavcalcProcess, ConvertsWithTheConvertersTables) {
+    fs::create_directories(ConfigFile().parent_path());
+    std::ofstream(ConfigFile()) << "[Converter]\nUserDefine_TotalNumber=1\n"
+                                   "[UserDefine_Convert_0]\nConvType=inch -> cm\nRate=2.54\n";
+    struct Row {
+        std::vector<std::string> args;
+        const char* out;
+        int status;
+    } rows[] = {
+        {{"--convert", "1", "miles", "KILOMETERS"}, "1.609344\n", 0},
+        {{"--convert", "1", "AU", "Meters"}, "149,598,550,000\n", 0},
+        {{"--convert", "100", "Celsius", "Fahrenheit"}, "212\n", 0},
+        {{"--convert", "3", "inch", "cm"}, "7.62\n", 0},
+        {{"--convert", "1e308", "Exabytes", "Bits"}, "Out of range(overflow or underflow)\n", 1},
+        {{"--list-units", "12"},
+         "Celsius -> Fahrenheit\nCelsius -> Kelvin\nFahrenheit -> Celsius\n"
+         "Fahrenheit -> Kelvin\nKelvin -> Celsius\nKelvin -> Fahrenheit\n",
+         0},
+        {{"--list-units", "user"}, "inch -> cm\n", 0},
+    };
+    for (const Row& r : rows) {
+        Outcome o = Run(r.args);
+        EXPECT_EQ(o.out, r.out) << r.args[1];
+        EXPECT_EQ(o.status, r.status) << r.args[1];
+    }
+}
+
+TEST_F(TavcalcProcess, ConvertUsageErrorsNameTheCandidates) {
+    Outcome o = Run({"--convert", "1", "mile", "km"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err,
+              "tavcalc: unknown unit \"mile\"; did you mean: Square Miles, Miles, Miles/Hour, "
+              "Miles/Minute, Miles/Second\nTry 'tavcalc --help' for more information.\n");
+    EXPECT_EQ(Run({"--convert", "1", "Miles"}).status, 2);
+    EXPECT_EQ(Run({"--convert", "x", "Miles", "Feet"}).status, 2);
+    EXPECT_EQ(Run({"--list-units", "zz"}).status, 2);
+}
+
 }  // namespace
