@@ -1,5 +1,7 @@
 #include "app/CalcApp.h"
 
+#include <clocale>
+
 #include <QCommandLineParser>
 #include <QScreen>
 #include <QStyle>
@@ -23,6 +25,8 @@ bool CCalcApp::InitInstance() {
     QCoreApplication::setApplicationName("Tav Calculator");
     QCoreApplication::setApplicationVersion(TAV_VERSION);
     QApplication::setStyle("Fusion");
+    // Qt applies the user's locale; numbers are always read and written with a "." here.
+    std::setlocale(LC_NUMERIC, "C");
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Tav Calculator");

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <cstdlib>
 
 #include "app/CommandBar.h"
 #include "app/Commands.h"
@@ -11,6 +12,11 @@
 #include "calculator/CalcKeypad.h"
 #include "converter/ConverterDlg.h"
 #include "converter/UserConvertDlg.h"
+#include "macros/MacroEditDlg.h"
+#include "macros/MacroExpansion.h"
+#include "macros/MacroListDlg.h"
+#include "memory/ConstantsDlg.h"
+#include "memory/MemVarDlg.h"
 #include "engine/CalcEngine.h"
 #include "platform/Colors.h"
 #include "platform/ExpressionLine.h"
@@ -203,6 +209,7 @@ void CCalcDlg::OnKey(int id) {
         case kBase: OnBaseKey(); return;
         case kMemory: OnMemory(); break;
         case kConvert: OnConvert(); break;
+        case kMac: OnMac(); break;
         case kBackspace: {
             QTextCursor c = m_line->textCursor();
             if (!c.hasSelection()) {
@@ -256,8 +263,22 @@ void CCalcDlg::OnEquals() {
         m_lastResult = 0;
     } else {
         engine.m_baseMode = m_baseMode;
-        engine.m_angleMode = m_angleMode;
-        engine.Evaluate(NarrowExpression(m_expression));
+        MacroExpansion macros = ExpandMacroCalls(
+            NarrowExpression(m_expression), m_profile,
+            MacroContext{m_macroCount, m_angleMode, m_baseMode}, m_formula, engine);
+        if (!macros.errorText.empty()) {
+            // A failed macro call leaves the history alone.
+            m_errorText = QString::fromLatin1(macros.errorText);
+            m_lastResult = 0;
+            SetResult(m_errorText);
+            Finish();
+            return;
+        }
+        // A whole-expression call has left its value in the engine already.
+        if (macros.expression != macros.valueText) {
+            engine.m_angleMode = m_angleMode;
+            engine.Evaluate(std::move(macros.expression));
+        }
         m_errorText = QString::fromLatin1(engine.m_resultText);
         m_expression = m_line->toPlainText();
         if (!m_errorText.isEmpty()) {
@@ -276,6 +297,10 @@ void CCalcDlg::OnEquals() {
         }
     }
 
+    Finish();
+}
+
+void CCalcDlg::Finish() {
     m_formula.ClearTokens();
     FocusLine();
     m_line->selectAll();
@@ -353,8 +378,58 @@ void CCalcDlg::OnMemory() {
         case kMemoryMinus: m_memory = m_memory - m_lastResult; break;
         case kMemoryRecall: InsertText(Format(m_memory, 0)); break;
         case kMemoryClear: m_memory = 0; break;
+        case kRecallMemVar: {
+            QString text;
+            if (RecallMemVar(text)) {
+                InsertText(Format(std::atof(NarrowExpression(text).c_str()), 0));
+            }
+            break;
+        }
+        case kStoreMemVar: StoreMemVar(Format(m_lastResult, 0, 1)); break;
+        case kConstants: {
+            CConstantsDlg dlg(m_host, m_screen, this);
+            if (m_host.RunModal(dlg) == QDialog::Accepted) {
+                InsertText(m_baseMode == 1
+                               ? dlg.m_valueText
+                               : Format(std::atof(NarrowExpression(dlg.m_valueText).c_str()), 0));
+            }
+            break;
+        }
         default: break;
     }
+}
+
+bool CCalcDlg::RecallMemVar(QString& text) {
+    CMemVarDlg dlg(m_profile, m_host, m_screen, this);
+    dlg.m_mode = CMemVarDlg::kRecall;
+    if (m_host.RunModal(dlg) != QDialog::Accepted) {
+        return false;
+    }
+    text = dlg.m_recalledText;
+    return true;
+}
+
+void CCalcDlg::StoreMemVar(const QString& valueText) {
+    CMemVarDlg dlg(m_profile, m_host, m_screen, this);
+    dlg.m_mode = CMemVarDlg::kStore;
+    dlg.m_valueText = valueText;
+    m_host.RunModal(dlg);
+}
+
+void CCalcDlg::OnMac() {
+    QString open;
+    QString close;
+    if (RunMacroKey(m_profile, m_host, m_screen, this, m_macroCount, open, close)) {
+        WrapSelection(m_line, open, close, static_cast<int>(open.size()) - 1);
+    }
+}
+
+void CCalcDlg::OnEditMacro() {
+    CMacroEditDlg dlg(m_profile, m_host, m_screen, this);
+    dlg.m_count = m_macroCount;
+    m_host.RunModal(dlg);
+    m_macroCount = dlg.m_count;
+    FocusLine();
 }
 
 void CCalcDlg::OnConvert() {
@@ -391,7 +466,10 @@ void CCalcDlg::OnEditUnitConvert() {
 }
 
 MemVarAccess CCalcDlg::MemVarAccessForTools() {
-    return {};
+    MemVarAccess access;
+    access.recall = [this](QString& text) { return RecallMemVar(text); };
+    access.store = [this](const QString& text) { StoreMemVar(text); };
+    return access;
 }
 
 void CCalcDlg::OnConfig() {
@@ -411,6 +489,7 @@ void CCalcDlg::OnMenuCommand(int id) {
         case kDecimal: SwitchBase(1); return;
         case kHexadecimal: SwitchBase(2); return;
         case Cmd::kEditUnitConvert: OnEditUnitConvert(); return;
+        case Cmd::kEditMacro: OnEditMacro(); return;
         default: CModeDlg::OnMenuCommand(id); return;
     }
 }

@@ -72,6 +72,11 @@ private:
     void OnBaseKey();
     void OnMemory();
     void OnConvert();
+    void OnMac();
+    void OnEditMacro();
+    bool RecallMemVar(QString& text);
+    void StoreMemVar(const QString& valueText);
+    void Finish();
     void OnEditUnitConvert();
     // How the converter's tools reach the memory variables.
     MemVarAccess MemVarAccessForTools();

@@ -3,8 +3,11 @@
 #include <utility>
 
 #include "engine/CalcEngine.h"
+#include "macros/MacroExpansion.h"
+#include "macros/MacroStore.h"
 
-CLineCalculator::CLineCalculator() : m_format(FormatVariants::Calculator()) {}
+CLineCalculator::CLineCalculator(IProfile* store)
+    : m_format(FormatVariants::Calculator()), m_store(store) {}
 
 std::string CLineCalculator::Calculate(std::string expression, bool& ok) {
     ok = false;
@@ -17,9 +20,20 @@ std::string CLineCalculator::Calculate(std::string expression, bool& ok) {
     CCalcEngine engine;
     engine.m_angleMode = m_angleMode;
     engine.m_baseMode = m_baseMode;
-    engine.Evaluate(std::move(expression));
-    if (!engine.m_resultText.empty()) {
-        return engine.m_resultText;
+    // Without a macro call the text goes to the engine as it is, so a long line is never
+    // copied.
+    if (m_store != nullptr && expression.find("M:") != std::string::npos) {
+        // The macros are read at each line, as "=" reads them at each press.
+        const MacroContext context{CMacroStore(*m_store).ReadCount(), m_angleMode, m_baseMode};
+        std::string error = EvaluateWithMacros(expression, *m_store, context, m_formula, engine);
+        if (!error.empty()) {
+            return error;
+        }
+    } else {
+        engine.Evaluate(std::move(expression));
+        if (!engine.m_resultText.empty()) {
+            return engine.m_resultText;
+        }
     }
     m_format.m_baseMode = m_baseMode;
     m_format.m_errorText.clear();

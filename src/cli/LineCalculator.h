@@ -2,13 +2,17 @@
 
 #include <string>
 
+#include "engine/FormulaEngine.h"
 #include "format/NumberFormat.h"
+
+class IProfile;
 
 // One expression in, the text the calculator's result line would show out: the same steps as
 // "=" (leading blanks removed, an empty line refused, the engine, the calculator's formatter).
 class CLineCalculator {
 public:
-    CLineCalculator();
+    // Macro calls are expanded with the macros of the store, when there is one.
+    explicit CLineCalculator(IProfile* store = nullptr);
 
     int m_angleMode = 1;  // 1 DEG, 2 RAD
     int m_baseMode = 1;   // 1 DEC, 2 HEX, 3 BIN, 4 OCT
@@ -16,4 +20,8 @@ public:
 
     // Returns the result text; ok tells whether it is a value rather than a message.
     std::string Calculate(std::string expression, bool& ok);
+
+private:
+    IProfile* m_store;
+    CFormulaEngine m_formula;
 };

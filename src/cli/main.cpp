@@ -141,9 +141,9 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    CLineCalculator calc;
+    CSettingsProfile store;
+    CLineCalculator calc(&store);
     {
-        CSettingsProfile store;
         CliSettings s = ReadCliSettings(store);
         calc.m_angleMode = s.angleMode;
         calc.m_baseMode = s.baseMode;

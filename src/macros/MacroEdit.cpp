@@ -2,7 +2,7 @@
 
 #include "engine/FormulaEngine.h"
 
-std::string TrimBlanks(const std::string& text) {
+std::string TrimSpaces(const std::string& text) {
     const std::string::size_type first = text.find_first_not_of(' ');
     if (first == std::string::npos) {
         return "";
@@ -17,7 +17,7 @@ MacroSaveCheck CheckMacroSave(const CMacroStore& store, int count, int editedInd
     if (count >= MAX_MACROS) {
         return {"Maximum of macro is " + std::to_string(MAX_MACROS), MacroField::None};
     }
-    fields.name = TrimBlanks(fields.name);
+    fields.name = TrimSpaces(fields.name);
     if (fields.name.empty()) {
         return {"Macro Name is NULL", MacroField::Name};
     }
@@ -33,7 +33,7 @@ MacroSaveCheck CheckMacroSave(const CMacroStore& store, int count, int editedInd
         return {"Argument Type is NULL", MacroField::Type};
     }
     formula.m_argType = MacroArgType(fields.type);
-    fields.formula = TrimBlanks(fields.formula);
+    fields.formula = TrimSpaces(fields.formula);
     if (fields.formula.empty()) {
         return {"Macro Expression is NULL", MacroField::Formula};
     }

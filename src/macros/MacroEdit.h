@@ -33,4 +33,4 @@ int SaveMacro(CMacroStore& store, int& count, int editedIndex, const MacroRecord
 int DeleteMacro(CMacroStore& store, int& count, int index);
 
 // Blanks (" " only) off both ends.
-std::string TrimBlanks(const std::string& text);
+std::string TrimSpaces(const std::string& text);

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTreeWidget>
 #include <memory>
 
 #include "app/ConfigDlg.h"
@@ -11,6 +12,8 @@
 #include "calculator/CalcDlg.h"
 #include "calculator/CalcKeypad.h"
 #include "converter/ConverterDlg.h"
+#include "memory/ConstantsDlg.h"
+#include "memory/MemVarDlg.h"
 #include "platform/ScriptedHost.h"
 #include "profile/MemoryProfile.h"
 
@@ -450,6 +453,87 @@ TEST_F(CalcDlgTest, EditUnitConvertRunsTheEditor) {
     });
     m_dlg->OnMenuCommand(32821);
     EXPECT_EQ(m_host.m_modals.size(), 1u);
+}
+
+void DefineMacro(CMemoryProfile& store, int index, const char* name, const char* type,
+                 const char* formula) {
+    const std::string section = "Macro" + std::to_string(index);
+    store.WriteProfileString(section, "Name", name);
+    store.WriteProfileString(section, "Type", type);
+    store.WriteProfileString(section, "Formula", formula);
+    store.WriteProfileInt("MacroInfo", "TotalNumber", index + 1);
+}
+
+TEST_F(CalcDlgTest, MacroCallsInTheExpression) {
+    DefineMacro(m_store, 0, "f", "TYPE1 : F(X)", "x/3");
+    DefineMacro(m_store, 1, "area", "TYPE2 : F(X,Y)", "x*y/2");
+    Open();
+    EXPECT_EQ(Evaluate("0+M:f(1)"), "0.333333333333");
+    EXPECT_EQ(Evaluate("1+M:area(3,4)*2"), "13");
+    EXPECT_EQ(Evaluate("M:f(2)"), "0.666666666667");
+    EXPECT_EQ(m_dlg->History().Entries().back(), "M:f(2)");
+    EXPECT_EQ(m_dlg->History().Entries().at(m_dlg->History().Count() - 2), "=[D]0.666666666667");
+    const int before = m_dlg->History().Count();
+    EXPECT_EQ(Evaluate("M:nothing(1)"), "Macro Name error");
+    EXPECT_EQ(m_dlg->History().Count(), before);  // a failed call leaves the history alone
+}
+
+TEST_F(CalcDlgTest, MacKeyWithoutMacrosOpensTheEditor) {
+    Open();
+    m_host.m_messageAnswers.push_back(IDOK);
+    m_host.m_modalScripts.push_back([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    Press(kMac);
+    EXPECT_EQ(m_host.MessageTexts(), QStringList{"Not exist saved macro"});
+    EXPECT_EQ(m_host.m_modals.size(), 1u);
+}
+
+TEST_F(CalcDlgTest, StoreMemVarIsDecimalAndRecallFollowsTheBase) {
+    Open();
+    m_dlg->SwitchBase(2);
+    Evaluate("ff");
+    m_host.m_popupCommands.push_back(CCalcDlg::kStoreMemVar);
+    m_host.m_modalScripts.push_back([](QDialog& d) {
+        CScriptedHost::Choose(d, CMemVarDlg::kList, 2);
+        CScriptedHost::Press(d, CMemVarDlg::kOk);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    Press(kMemory);
+    EXPECT_EQ(m_store.GetProfileString("MemoryVar", "Var2", ""), "255");
+
+    SetLine("");
+    m_host.m_popupCommands.push_back(CCalcDlg::kRecallMemVar);
+    m_host.m_modalScripts.push_back([](QDialog& d) {
+        CScriptedHost::Choose(d, CMemVarDlg::kList, 2);
+        CScriptedHost::Press(d, CMemVarDlg::kOk);
+        return static_cast<int>(d.result());
+    });
+    Press(kMemory);
+    EXPECT_EQ(Line(), "FF");
+}
+
+TEST_F(CalcDlgTest, ConstantsInsertTheirValueText) {
+    Open();
+    m_host.m_popupCommands.push_back(CCalcDlg::kConstants);
+    auto pickPlanck = [](QDialog& d) {
+        auto* list = qobject_cast<QTreeWidget*>(CScriptedHost::FindControl(d, CConstantsDlg::kList));
+        const auto found = list->findItems("Planck constant h (J s)", Qt::MatchExactly, 0);
+        EXPECT_EQ(found.size(), 1);
+        if (found.size() == 1) {
+            list->setCurrentItem(found.front());
+        }
+        CScriptedHost::Press(d, CConstantsDlg::kOk);
+        return static_cast<int>(d.result());
+    };
+    m_host.m_modalScripts.push_back(pickPlanck);
+    Press(kMemory);
+    EXPECT_EQ(Line(), "6.62607015e-34");
+    // In the integer modes the value arrives as a number of that base.
+    m_dlg->SwitchBase(2);
+    SetLine("");
+    m_host.m_popupCommands.push_back(CCalcDlg::kConstants);
+    m_host.m_modalScripts.push_back(pickPlanck);
+    Press(kMemory);
+    EXPECT_EQ(Line(), "0");
 }
 
 }  // namespace

@@ -197,4 +197,14 @@ TEST_F(TavcalcProcess, ConvertUsageErrorsNameTheCandidates) {
     EXPECT_EQ(Run({"--list-units", "zz"}).status, 2);
 }
 
+TEST_F(TavcalcProcess, ExpandsTheStoredMacros) {
+    fs::create_directories(ConfigFile().parent_path());
+    std::ofstream(ConfigFile()) << "[MacroInfo]\nTotalNumber=2\n"
+                                   "[Macro0]\nName=f\nType=TYPE1 : F(X)\nFormula=x/3\n"
+                                   "[Macro1]\nName=area\nType=\"TYPE2 : F(X,Y)\"\nFormula=x*y/2\n";
+    Outcome o = Run({"0+M:f(1)", "M:area(3,4)", "M:g(1)"});
+    EXPECT_EQ(o.out, "0.333333333333\n6\nMacro Name error\n");
+    EXPECT_EQ(o.status, 1);
+}
+
 }  // namespace
