@@ -41,6 +41,8 @@ std::vector<std::string> ConstantsSearchDirectories() {
          QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
         dirs += dir + QStringLiteral("/tav-calculator");
     }
+    // An installation under another prefix keeps the table beside its bin directory.
+    dirs += QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tav-calculator");
     std::vector<std::string> out;
     for (const QString& dir : dirs) {
         if (!dir.isEmpty()) {
