@@ -1,5 +1,6 @@
 #include "cli/LineCalculator.h"
 
+#include <string_view>
 #include <utility>
 
 #include "engine/CalcEngine.h"
@@ -10,31 +11,43 @@ CLineCalculator::CLineCalculator(IProfile* store)
     : m_format(FormatVariants::Calculator()), m_store(store) {}
 
 std::string CLineCalculator::Calculate(std::string expression, bool& ok) {
+    return CalculateText(expression.data(), expression.size(), ok);
+}
+
+std::string CLineCalculator::CalculateText(char* text, size_t length, bool& ok) {
     ok = false;
-    std::string::size_type first = expression.find_first_not_of(' ');
-    if (first == std::string::npos) {
+    size_t first = 0;
+    while (first < length && text[first] == ' ') {
+        ++first;
+    }
+    if (first == length) {
         return "Expression is null.";
     }
-    expression.erase(0, first);
+    text += first;
+    length -= first;
 
     CCalcEngine engine;
     engine.m_angleMode = m_angleMode;
     engine.m_baseMode = m_baseMode;
-    // Without a macro call the text goes to the engine as it is, so a long line is never
-    // copied.
-    if (m_store != nullptr && expression.find("M:") != std::string::npos) {
+    const std::string_view view(text, length);
+    if (m_store != nullptr && view.find("M:") != std::string_view::npos) {
         // The macros are read at each line, as "=" reads them at each press.
         const MacroContext context{CMacroStore(*m_store).ReadCount(), m_angleMode, m_baseMode};
-        std::string error = EvaluateWithMacros(expression, *m_store, context, m_formula, engine);
+        std::string error =
+            EvaluateWithMacros(std::string(view), *m_store, context, m_formula, engine);
         if (!error.empty()) {
             return error;
         }
     } else {
-        engine.Evaluate(std::move(expression));
+        engine.EvaluateText(text, length);
         if (!engine.m_resultText.empty()) {
             return engine.m_resultText;
         }
     }
+    return Finish(engine, ok);
+}
+
+std::string CLineCalculator::Finish(CCalcEngine& engine, bool& ok) {
     m_format.m_baseMode = m_baseMode;
     m_format.m_errorText.clear();
     std::string text = m_format.FormatNumber(engine.m_result);

@@ -5,6 +5,7 @@
 #include "engine/FormulaEngine.h"
 #include "format/NumberFormat.h"
 
+class CCalcEngine;
 class IProfile;
 
 // One expression in, the text the calculator's result line would show out: the same steps as
@@ -20,8 +21,13 @@ public:
 
     // Returns the result text; ok tells whether it is a value rather than a message.
     std::string Calculate(std::string expression, bool& ok);
+    // The same on a line the caller owns (it is changed in place), so that a very long line
+    // is never copied unless it holds a macro call.
+    std::string CalculateText(char* text, size_t length, bool& ok);
 
 private:
+    std::string Finish(CCalcEngine& engine, bool& ok);
+
     IProfile* m_store;
     CFormulaEngine m_formula;
 };

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <clocale>
 #include <cstdio>
-#include <iostream>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -180,15 +180,22 @@ int main(int argc, char* argv[]) {
         return allOk ? 0 : 1;
     }
 
-    std::ios::sync_with_stdio(false);
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+    // getline(3) grows its buffer with realloc, which moves the pages of a long line instead of
+    // copying them: a line takes little more memory than its own length.
+    char* line = nullptr;
+    size_t capacity = 0;
+    ssize_t read = 0;
+    while ((read = getline(&line, &capacity, stdin)) >= 0) {
+        size_t length = static_cast<size_t>(read);
+        if (length > 0 && line[length - 1] == '\n') {
+            --length;
         }
-        PrintLine(calc.Calculate(std::move(line), ok));
+        if (length > 0 && line[length - 1] == '\r') {
+            --length;
+        }
+        PrintLine(calc.CalculateText(line, length, ok));
         allOk = allOk && ok;
-        line = std::string();
     }
+    std::free(line);
     return allOk ? 0 : 1;
 }

@@ -138,16 +138,21 @@ void CCalcEngine::SetError(int code, const std::string& arg) {
 }
 
 void CCalcEngine::Evaluate(std::string expression) {
+    EvaluateText(expression.data(), expression.size());
+}
+
+void CCalcEngine::EvaluateText(char* text, size_t length) {
     m_error = 0;
     m_tokenCount = 0;
     m_resultText.clear();
     m_result = 0.0;
     std::memset(m_tokens.data(), 0, sizeof(m_tokens));
-    if (expression.empty()) {
+    if (length == 0) {
         SetError(9, "");
         return;
     }
-    LowerAscii(expression);
+    LowerAscii(text, length);
+    const std::string_view expression(text, length);
 
     bool ok;
     if (m_baseMode == 2 || m_baseMode == 3 || m_baseMode == 4) {
@@ -194,7 +199,7 @@ void CCalcEngine::EvaluateTokens() {
     }
 }
 
-bool CCalcEngine::TokenizeInteger(const std::string& text) {
+bool CCalcEngine::TokenizeInteger(std::string_view text) {
     static constexpr IntegerMode kModes[] = {{16, 8, "Out of range(HEX MODE)"},
                                              {2, 32, "Out of range(BIN MODE)"},
                                              {8, 11, "Out of range(OCT MODE)"}};

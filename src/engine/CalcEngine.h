@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/CalcToken.h"
 #include "engine/EngineShared.h"
@@ -16,6 +17,9 @@ public:
     virtual ~CCalcEngine();
 
     void Evaluate(std::string expression);
+    // Evaluate on a text the caller owns; the text is lower-cased in place. Spares a copy of
+    // very long input.
+    void EvaluateText(char* text, size_t length);
     void EvaluateTokens();
     void SetError(int code, const std::string& arg);
 
@@ -30,7 +34,7 @@ public:
     int32_t m_pendingClose = 0;
 
 private:
-    bool TokenizeInteger(const std::string& text);
+    bool TokenizeInteger(std::string_view text);
     int CheckIntegerSyntax() const;
     void Drive();
     void EvaluateRange(int first, int last);

@@ -196,10 +196,12 @@ char LowerChar(char c) {
 }  // namespace
 
 void LowerAscii(std::string& text) {
+    LowerAscii(text.data(), text.size());
+}
+
+void LowerAscii(char* p, size_t n) {
     // Fixed-size blocks let the compiler vectorise at -O2, so long lines are lowered at memory
     // speed.
-    char* p = text.data();
-    const size_t n = text.size();
     size_t i = 0;
     for (; i + 64 <= n; i += 64) {
         for (size_t k = 0; k < 64; ++k) {

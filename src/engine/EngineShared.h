@@ -52,6 +52,7 @@ inline bool IsLetter(char c) {
 
 // ASCII only, in place: locale rules must not change what the tokenizers see.
 void LowerAscii(std::string& text);
+void LowerAscii(char* text, size_t length);
 
 // The text of a run as an error-5 argument, already cut the way the message cuts it, so that a
 // run of any length costs no more than 18 characters.
