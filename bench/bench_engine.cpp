@@ -110,8 +110,9 @@ void BM_MuParserResample(benchmark::State& state) {
 BENCHMARK(BM_MuParserResample)->Unit(benchmark::kMicrosecond);
 
 void BM_FormatNumber(benchmark::State& state) {
-    const double values[] = {0.1 + 0.2, 1.0 / 3, 3.141592653589793, 1234567.891, 4950.000000000001,
-                             1e-5,      1e13,    -2.5,              255,         2.9999999999999};
+    const double values[] = {
+        0.1 + 0.2, 1.0 / 3, 3.141592653589793, 1234567.891, 4950.000000000001, 1e-5, 1e13,
+        -2.5,      255,     2.9999999999999};
     CNumberFormat format(FormatVariants::Calculator());
     format.m_displayType = static_cast<int>(state.range(0));
     format.m_precision = 7;

@@ -12,12 +12,12 @@
 #include "calculator/CalcKeypad.h"
 #include "converter/ConverterDlg.h"
 #include "converter/UserConvertDlg.h"
+#include "engine/CalcEngine.h"
 #include "macros/MacroEditDlg.h"
 #include "macros/MacroExpansion.h"
 #include "macros/MacroListDlg.h"
 #include "memory/ConstantsDlg.h"
 #include "memory/MemVarDlg.h"
-#include "engine/CalcEngine.h"
 #include "platform/Colors.h"
 #include "platform/ExpressionLine.h"
 #include "profile/Profile.h"
@@ -144,13 +144,27 @@ void CCalcDlg::ColorKeys() {
     SetControlColors(kResult, Colors::kResultText, Colors::kResultBack);
     for (const CalcKeyDef& k : CalcKeyTable()) {
         switch (k.color) {
-            case KeyColor::Digit: SetControlColors(k.id, Colors::kDigitText, Colors::kWhite); break;
-            case KeyColor::Operator: SetControlColors(k.id, Colors::kBlack, Colors::kLightGreen); break;
-            case KeyColor::Tool: SetControlColors(k.id, Colors::kBlack, Colors::kLightOrange); break;
-            case KeyColor::Mode: SetControlColors(k.id, Colors::kBlack, Colors::kLightBlue); break;
-            case KeyColor::Edit: SetControlColors(k.id, Colors::kBlack, Colors::kLightPink); break;
-            case KeyColor::Equals: SetControlColors(k.id, Colors::kEqualsText, Colors::kEqualsBack); break;
-            case KeyColor::Shift: SetControlColors(k.id, Colors::kShiftOnText, Colors::kBlack); break;
+            case KeyColor::Digit:
+                SetControlColors(k.id, Colors::kDigitText, Colors::kWhite);
+                break;
+            case KeyColor::Operator:
+                SetControlColors(k.id, Colors::kBlack, Colors::kLightGreen);
+                break;
+            case KeyColor::Tool:
+                SetControlColors(k.id, Colors::kBlack, Colors::kLightOrange);
+                break;
+            case KeyColor::Mode:
+                SetControlColors(k.id, Colors::kBlack, Colors::kLightBlue);
+                break;
+            case KeyColor::Edit:
+                SetControlColors(k.id, Colors::kBlack, Colors::kLightPink);
+                break;
+            case KeyColor::Equals:
+                SetControlColors(k.id, Colors::kEqualsText, Colors::kEqualsBack);
+                break;
+            case KeyColor::Shift:
+                SetControlColors(k.id, Colors::kShiftOnText, Colors::kBlack);
+                break;
         }
     }
 }
@@ -180,7 +194,9 @@ void CCalcDlg::OnKey(int id) {
         const QString open = QString::fromStdString(e.open);
         const QString close = QString::fromStdString(e.close);
         switch (e.kind) {
-            case KeyEdit::Insert: InsertText(QString::fromStdString(e.text)); break;
+            case KeyEdit::Insert:
+                InsertText(QString::fromStdString(e.text));
+                break;
             case KeyEdit::InsertAfterSelection: {
                 QTextCursor c = m_line->textCursor();
                 c.setPosition(c.selectionEnd());
@@ -195,21 +211,40 @@ void CCalcDlg::OnKey(int id) {
                 WrapSelection(m_line, "(", ")", 0);
                 WrapSelection(m_line, open, close, static_cast<int>(open.size()) - 1);
                 break;
-            case KeyEdit::None: break;
+            case KeyEdit::None:
+                break;
         }
         FocusLine();
         return;
     }
     switch (id) {
-        case kEquals: OnEquals(); return;
-        case kHistory: OnHistory(); return;
-        case kShiftOff: OnShift(true); break;
-        case kShiftOn: OnShift(false); break;
-        case kAngle: OnAngle(); break;
-        case kBase: OnBaseKey(); return;
-        case kMemory: OnMemory(); break;
-        case kConvert: OnConvert(); break;
-        case kMac: OnMac(); break;
+        case kEquals:
+            OnEquals();
+            return;
+        case kHistory:
+            OnHistory();
+            return;
+        case kShiftOff:
+            OnShift(true);
+            break;
+        case kShiftOn:
+            OnShift(false);
+            break;
+        case kAngle:
+            OnAngle();
+            break;
+        case kBase:
+            OnBaseKey();
+            return;
+        case kMemory:
+            OnMemory();
+            break;
+        case kConvert:
+            OnConvert();
+            break;
+        case kMac:
+            OnMac();
+            break;
         case kBackspace: {
             QTextCursor c = m_line->textCursor();
             if (!c.hasSelection()) {
@@ -232,7 +267,8 @@ void CCalcDlg::OnKey(int id) {
             m_line->selectAll();
             m_line->textCursor().removeSelectedText();
             break;
-        default: break;
+        default:
+            break;
     }
     FocusLine();
 }
@@ -338,8 +374,10 @@ void CCalcDlg::OnHistory() {
 }
 
 void CCalcDlg::OnBaseKey() {
-    const std::vector<MenuItem> items = {
-        {kBinary, "Binary"}, {kOctal, "Octal"}, {kDecimal, "Decimal"}, {kHexadecimal, "Hexadecimal"}};
+    const std::vector<MenuItem> items = {{kBinary, "Binary"},
+                                         {kOctal, "Octal"},
+                                         {kDecimal, "Decimal"},
+                                         {kHexadecimal, "Hexadecimal"}};
     const int chosen = m_host.TrackPopupMenu(items, QPoint(80, 90), PopupAlign::Left);
     if (chosen != 0) {
         OnMenuCommand(chosen);
@@ -374,10 +412,18 @@ void CCalcDlg::OnMemory() {
     items.push_back({kConstants, "Constants"});
 
     switch (m_host.TrackPopupMenu(items, QPoint(189, 138), PopupAlign::Right)) {
-        case kMemoryPlus: m_memory = m_lastResult + m_memory; break;
-        case kMemoryMinus: m_memory = m_memory - m_lastResult; break;
-        case kMemoryRecall: InsertText(Format(m_memory, 0)); break;
-        case kMemoryClear: m_memory = 0; break;
+        case kMemoryPlus:
+            m_memory = m_lastResult + m_memory;
+            break;
+        case kMemoryMinus:
+            m_memory = m_memory - m_lastResult;
+            break;
+        case kMemoryRecall:
+            InsertText(Format(m_memory, 0));
+            break;
+        case kMemoryClear:
+            m_memory = 0;
+            break;
         case kRecallMemVar: {
             QString text;
             if (RecallMemVar(text)) {
@@ -385,7 +431,9 @@ void CCalcDlg::OnMemory() {
             }
             break;
         }
-        case kStoreMemVar: StoreMemVar(Format(m_lastResult, 0, 1)); break;
+        case kStoreMemVar:
+            StoreMemVar(Format(m_lastResult, 0, 1));
+            break;
         case kConstants: {
             CConstantsDlg dlg(m_host, m_screen, this);
             if (m_host.RunModal(dlg) == QDialog::Accepted) {
@@ -395,7 +443,8 @@ void CCalcDlg::OnMemory() {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -484,12 +533,26 @@ void CCalcDlg::OnConfig() {
 
 void CCalcDlg::OnMenuCommand(int id) {
     switch (id) {
-        case kBinary: SwitchBase(3); return;
-        case kOctal: SwitchBase(4); return;
-        case kDecimal: SwitchBase(1); return;
-        case kHexadecimal: SwitchBase(2); return;
-        case Cmd::kEditUnitConvert: OnEditUnitConvert(); return;
-        case Cmd::kEditMacro: OnEditMacro(); return;
-        default: CModeDlg::OnMenuCommand(id); return;
+        case kBinary:
+            SwitchBase(3);
+            return;
+        case kOctal:
+            SwitchBase(4);
+            return;
+        case kDecimal:
+            SwitchBase(1);
+            return;
+        case kHexadecimal:
+            SwitchBase(2);
+            return;
+        case Cmd::kEditUnitConvert:
+            OnEditUnitConvert();
+            return;
+        case Cmd::kEditMacro:
+            OnEditMacro();
+            return;
+        default:
+            CModeDlg::OnMenuCommand(id);
+            return;
     }
 }

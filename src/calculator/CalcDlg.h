@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "app/ModeDlg.h"
-#include "converter/MemVarAccess.h"
 #include "calculator/CalcHistory.h"
+#include "converter/MemVarAccess.h"
 #include "engine/FormulaEngine.h"
 #include "format/NumberFormat.h"
 

@@ -20,7 +20,8 @@ void CCalcHistory::Load(IProfile& store) {
     int count = std::clamp(store.GetProfileInt("History", "CalHistoryCount", 0), 0, MAX_HISTORY);
     m_history.clear();
     for (int i = 0; i < count; ++i) {
-        m_history.push_back(store.GetProfileString("History", NumberedEntry("CalHistory", i + 1), ""));
+        m_history.push_back(
+            store.GetProfileString("History", NumberedEntry("CalHistory", i + 1), ""));
     }
 }
 

@@ -13,12 +13,18 @@ constexpr int kRowY = 86;
 constexpr int kRow = 29;
 constexpr int kKeyH = 27;
 
-constexpr int X(int col) { return 1 + col * kCol; }
-constexpr int Y(int row) { return kRowY + row * kRow; }
+constexpr int X(int col) {
+    return 1 + col * kCol;
+}
+constexpr int Y(int row) {
+    return kRowY + row * kRow;
+}
 
 // The editing row: seven keys above the result line.
 constexpr int kEditW = 32;
-constexpr int EX(int i) { return 1 + i * 34; }
+constexpr int EX(int i) {
+    return 1 + i * 34;
+}
 constexpr int kEditY = 38;
 
 const std::vector<CalcKeyDef> kKeys = {
@@ -91,37 +97,61 @@ bool IsOneOf(int id, std::initializer_list<int> ids) {
 
 const char* DecimalCaption(int id, bool shift) {
     switch (id) {
-        case kSin: return shift ? "ASIN" : "SIN";
-        case kCos: return shift ? "ACOS" : "COS";
-        case kTan: return shift ? "ATAN" : "TAN";
-        case kLog: return shift ? "10^X" : "LOG";
-        case kLn: return shift ? "EXP" : "LN";
-        case kSqrt: return shift ? "XthR" : "SQRT";
-        case kSquare: return shift ? "1/X" : "X^2";
-        case kCombination: return shift ? "nPr" : "nCr";
-        case kAbs: return shift ? "INT()" : "ABS()";
-        case kPi: return shift ? "X!" : "Pi";
-        case kPercent: return shift ? "FRAC" : "%";
-        case kTanh: return shift ? "<<" : "TANH";
-        case kPower: return shift ? ">>" : "Y^X";
-        default: return nullptr;
+        case kSin:
+            return shift ? "ASIN" : "SIN";
+        case kCos:
+            return shift ? "ACOS" : "COS";
+        case kTan:
+            return shift ? "ATAN" : "TAN";
+        case kLog:
+            return shift ? "10^X" : "LOG";
+        case kLn:
+            return shift ? "EXP" : "LN";
+        case kSqrt:
+            return shift ? "XthR" : "SQRT";
+        case kSquare:
+            return shift ? "1/X" : "X^2";
+        case kCombination:
+            return shift ? "nPr" : "nCr";
+        case kAbs:
+            return shift ? "INT()" : "ABS()";
+        case kPi:
+            return shift ? "X!" : "Pi";
+        case kPercent:
+            return shift ? "FRAC" : "%";
+        case kTanh:
+            return shift ? "<<" : "TANH";
+        case kPower:
+            return shift ? ">>" : "Y^X";
+        default:
+            return nullptr;
     }
 }
 
 const char* IntegerCaption(int id) {
     switch (id) {
-        case kTanh: return "<<";
-        case kPower: return ">>";
-        case kPercent: return "NOT";
-        case kPi: return "AND";
-        case kCombination: return "OR";
-        case kLog: return "XOR";
-        case kLn: return "XNOR";
-        default: return nullptr;
+        case kTanh:
+            return "<<";
+        case kPower:
+            return ">>";
+        case kPercent:
+            return "NOT";
+        case kPi:
+            return "AND";
+        case kCombination:
+            return "OR";
+        case kLog:
+            return "XOR";
+        case kLn:
+            return "XNOR";
+        default:
+            return nullptr;
     }
 }
 
-KeyEdit Insert(std::string text) { return {KeyEdit::Insert, std::move(text), "", ""}; }
+KeyEdit Insert(std::string text) {
+    return {KeyEdit::Insert, std::move(text), "", ""};
+}
 KeyEdit Wrap(std::string open, std::string close) {
     return {KeyEdit::Wrap, "", std::move(open), std::move(close)};
 }
@@ -133,11 +163,14 @@ KeyEdit Operator(bool sel, const std::string& op, const std::string& open = "(",
 
 }  // namespace
 
-const std::vector<CalcKeyDef>& CalcKeyTable() { return kKeys; }
+const std::vector<CalcKeyDef>& CalcKeyTable() {
+    return kKeys;
+}
 
 KeyState KeypadKeyState(int id, bool shift, int baseMode) {
     KeyState s;
-    auto def = std::find_if(kKeys.begin(), kKeys.end(), [id](const CalcKeyDef& k) { return k.id == id; });
+    auto def =
+        std::find_if(kKeys.begin(), kKeys.end(), [id](const CalcKeyDef& k) { return k.id == id; });
     s.caption = def != kKeys.end() ? def->caption : "";
     const bool integer = baseMode == 2 || baseMode == 3 || baseMode == 4;
     const bool hex = baseMode == 2;
@@ -173,72 +206,123 @@ KeyState KeypadKeyState(int id, bool shift, int baseMode) {
 
 KeyEdit ResolveKeyEdit(int id, const std::string& caption, bool sel) {
     switch (id) {
-        case kDigit0: case kDigit1: case kDigit2: case kDigit3: case kDigit4:
-        case kDigit5: case kDigit6: case kDigit7: case kDigit8: case kDigit9:
-        case kDoubleZero: case kDot: case kOpenParen: case kCloseParen:
-        case kHexA: case kHexB: case kHexC: case kHexD: case kHexE: case kHexF: {
+        case kDigit0:
+        case kDigit1:
+        case kDigit2:
+        case kDigit3:
+        case kDigit4:
+        case kDigit5:
+        case kDigit6:
+        case kDigit7:
+        case kDigit8:
+        case kDigit9:
+        case kDoubleZero:
+        case kDot:
+        case kOpenParen:
+        case kCloseParen:
+        case kHexA:
+        case kHexB:
+        case kHexC:
+        case kHexD:
+        case kHexE:
+        case kHexF: {
             auto def = std::find_if(kKeys.begin(), kKeys.end(),
                                     [id](const CalcKeyDef& k) { return k.id == id; });
             return Insert(def->caption);
         }
-        case kExp: return Insert("E");
-        case kPlus: return sel ? KeyEdit{KeyEdit::InsertAfterSelection, "+", "", ""} : Insert("+");
-        case kMinus: return sel ? KeyEdit{KeyEdit::InsertAfterSelection, "-", "", ""} : Insert("-");
-        case kTimes: return Operator(sel, "*");
-        case kDivide: return Operator(sel, "/");
-        case kParens: return Wrap("(", ")");
-        case kSinh: return Wrap("sinh(", ")");
-        case kCosh: return Wrap("cosh(", ")");
-        case kSin: return caption == "SIN" ? Wrap("sin(", ")") : Wrap("asin(", ")");
-        case kCos: return caption == "COS" ? Wrap("cos(", ")") : Wrap("acos(", ")");
-        case kTan: return caption == "TAN" ? Wrap("tan(", ")") : Wrap("atan(", ")");
-        case kTanh: return caption == "TANH" ? Wrap("tanh(", ")") : Operator(sel, "<<");
-        case kAbs: return caption == "ABS()" ? Wrap("abs(", ")") : Wrap("int(", ")");
+        case kExp:
+            return Insert("E");
+        case kPlus:
+            return sel ? KeyEdit{KeyEdit::InsertAfterSelection, "+", "", ""} : Insert("+");
+        case kMinus:
+            return sel ? KeyEdit{KeyEdit::InsertAfterSelection, "-", "", ""} : Insert("-");
+        case kTimes:
+            return Operator(sel, "*");
+        case kDivide:
+            return Operator(sel, "/");
+        case kParens:
+            return Wrap("(", ")");
+        case kSinh:
+            return Wrap("sinh(", ")");
+        case kCosh:
+            return Wrap("cosh(", ")");
+        case kSin:
+            return caption == "SIN" ? Wrap("sin(", ")") : Wrap("asin(", ")");
+        case kCos:
+            return caption == "COS" ? Wrap("cos(", ")") : Wrap("acos(", ")");
+        case kTan:
+            return caption == "TAN" ? Wrap("tan(", ")") : Wrap("atan(", ")");
+        case kTanh:
+            return caption == "TANH" ? Wrap("tanh(", ")") : Operator(sel, "<<");
+        case kAbs:
+            return caption == "ABS()" ? Wrap("abs(", ")") : Wrap("int(", ")");
         case kLog:
-            if (caption == "LOG") return Wrap("log(", ")");
-            if (caption == "10^X") return sel ? Wrap("10^(", ")") : Insert("10^");
+            if (caption == "LOG")
+                return Wrap("log(", ")");
+            if (caption == "10^X")
+                return sel ? Wrap("10^(", ")") : Insert("10^");
             return Operator(sel, " XOR ");
         case kLn:
-            if (caption == "LN") return Wrap("ln(", ")");
-            if (caption == "EXP") return Wrap("exp(", ")");
+            if (caption == "LN")
+                return Wrap("ln(", ")");
+            if (caption == "EXP")
+                return Wrap("exp(", ")");
             return Operator(sel, " XNOR ");
         case kSqrt:
-            if (caption == "SQRT") return Wrap("sqrt(", ")");
+            if (caption == "SQRT")
+                return Wrap("sqrt(", ")");
             return sel ? KeyEdit{KeyEdit::WrapThenRoot, "", "^(1/", ")"} : Wrap("^(1/", ")");
         case kSquare:
-            if (caption == "X^2") return Operator(sel, "^2");
+            if (caption == "X^2")
+                return Operator(sel, "^2");
             return sel ? Wrap("1/(", ")") : Insert("1/");
-        case kPower: return caption == "Y^X" ? Operator(sel, "^") : Operator(sel, ">>");
+        case kPower:
+            return caption == "Y^X" ? Operator(sel, "^") : Operator(sel, ">>");
         case kCombination:
-            if (caption == "nCr") return Operator(sel, "C");
-            if (caption == "nPr") return Operator(sel, "P");
+            if (caption == "nCr")
+                return Operator(sel, "C");
+            if (caption == "nPr")
+                return Operator(sel, "P");
             return Operator(sel, " OR ");
         case kPi:
-            if (caption == "Pi") return Insert("Pi");
-            if (caption == "X!") return Operator(sel, "!");
+            if (caption == "Pi")
+                return Insert("Pi");
+            if (caption == "X!")
+                return Operator(sel, "!");
             return Operator(sel, " AND ");
         case kPercent:
-            if (caption == "%") return Operator(sel, "%");
-            if (caption == "FRAC") return Wrap("frac(", ")");
+            if (caption == "%")
+                return Operator(sel, "%");
+            if (caption == "FRAC")
+                return Wrap("frac(", ")");
             return sel ? Wrap("NOT(", ")") : Insert(" NOT ");
-        default: return {};
+        default:
+            return {};
     }
 }
 
 const char* BaseName(int baseMode) {
     switch (baseMode) {
-        case 2: return "HEX";
-        case 3: return "BIN";
-        case 4: return "OCT";
-        default: return "DEC";
+        case 2:
+            return "HEX";
+        case 3:
+            return "BIN";
+        case 4:
+            return "OCT";
+        default:
+            return "DEC";
     }
 }
 
 const char* BaseMarker(int baseMode) {
     switch (baseMode) {
-        case 2: return "[H]";
-        case 3: return "[B]";
-        case 4: return "[O]";
-        default: return "[D]";
+        case 2:
+            return "[H]";
+        case 3:
+            return "[B]";
+        case 4:
+            return "[O]";
+        default:
+            return "[D]";
     }
 }

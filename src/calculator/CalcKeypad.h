@@ -92,10 +92,10 @@ KeyState KeypadKeyState(int id, bool shift, int baseMode);
 struct KeyEdit {
     enum Kind {
         None,
-        Insert,               // replace the selection by text
-        InsertAfterSelection, // keep the selection's text, insert text after it
-        Wrap,                 // enclose the selection between open and close
-        WrapThenRoot,         // enclose in "(" ")", then wrap "^(1/" ")" at the caret
+        Insert,                // replace the selection by text
+        InsertAfterSelection,  // keep the selection's text, insert text after it
+        Wrap,                  // enclose the selection between open and close
+        WrapThenRoot,          // enclose in "(" ")", then wrap "^(1/" ")" at the caret
     };
     Kind kind = None;
     std::string text;

@@ -13,8 +13,8 @@ std::string Lower(std::string s) {
     return s;
 }
 
-bool Pick(const std::string& text, const char* const* names, int count, int firstValue,
-          int& value, const char* what, std::string& error) {
+bool Pick(const std::string& text, const char* const* names, int count, int firstValue, int& value,
+          const char* what, std::string& error) {
     std::string t = Lower(text);
     for (int i = 0; i < count; ++i) {
         if (t == names[i]) {
@@ -74,9 +74,9 @@ bool ParseDisplay(const std::string& text, int& displayType, std::string& error)
 }
 
 bool ParsePrecision(const std::string& text, int& precision, std::string& error) {
-    bool digits = !text.empty() && text.size() <= 2 &&
-                  std::all_of(text.begin(), text.end(),
-                              [](unsigned char c) { return std::isdigit(c) != 0; });
+    bool digits =
+        !text.empty() && text.size() <= 2 &&
+        std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
     int value = digits ? std::stoi(text) : -1;
     if (value < 0 || value > 12) {
         error = "invalid precision '" + text + "' (expected 0 to 12)";

@@ -103,14 +103,13 @@ int main(int argc, char* argv[]) {
     parser.addOptions({baseOpt, angleOpt, displayOpt, precisionOpt});
     parser.addPositionalArgument("expression", "Expressions to evaluate.", "[EXPRESSION ...]");
     // Shown in --help only; read above, since they take several values.
+    parser.addOption(
+        QCommandLineOption("convert",
+                           "Convert VALUE from unit FROM to unit TO as the unit converter does\n"
+                           "(tavcalc --convert 1 Miles Kilometers).",
+                           "VALUE FROM TO"));
     parser.addOption(QCommandLineOption(
-        "convert",
-        "Convert VALUE from unit FROM to unit TO as the unit converter does\n"
-        "(tavcalc --convert 1 Miles Kilometers).",
-        "VALUE FROM TO"));
-    parser.addOption(QCommandLineOption(
-        "list-units", "List the categories and their units, or one CATEGORY's units.",
-        "CATEGORY"));
+        "list-units", "List the categories and their units, or one CATEGORY's units.", "CATEGORY"));
     if (!parser.parse(optionArgs)) {
         return UsageError(parser.errorText());
     }
@@ -128,8 +127,9 @@ int main(int argc, char* argv[]) {
         CSettingsProfile store;
         std::string out;
         std::string err;
-        const int status = listUnits ? RunListUnits(store, listCategory, out, err)
-                                     : RunConvert(store, convert[0], convert[1], convert[2], out, err);
+        const int status = listUnits
+                               ? RunListUnits(store, listCategory, out, err)
+                               : RunConvert(store, convert[0], convert[1], convert[2], out, err);
         if (status == 2) {
             return UsageError(QString::fromStdString(err));
         }
@@ -160,13 +160,11 @@ int main(int argc, char* argv[]) {
         return UsageError(QString::fromStdString(error));
     }
     if (parser.isSet(displayOpt) &&
-        !ParseDisplay(parser.value(displayOpt).toStdString(), calc.m_format.m_displayType,
-                      error)) {
+        !ParseDisplay(parser.value(displayOpt).toStdString(), calc.m_format.m_displayType, error)) {
         return UsageError(QString::fromStdString(error));
     }
-    if (parser.isSet(precisionOpt) &&
-        !ParsePrecision(parser.value(precisionOpt).toStdString(), calc.m_format.m_precision,
-                        error)) {
+    if (parser.isSet(precisionOpt) && !ParsePrecision(parser.value(precisionOpt).toStdString(),
+                                                      calc.m_format.m_precision, error)) {
         return UsageError(QString::fromStdString(error));
     }
 

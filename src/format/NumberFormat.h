@@ -28,7 +28,7 @@ FormatVariant Converter();  // exponent precision 12; the opener may change it
 
 // One owner's number-to-text conversion, bound to that owner's display settings.
 class CNumberFormat {
-  public:
+public:
     explicit CNumberFormat(FormatVariant variant = FormatVariants::Calculator());
 
     FormatVariant m_variant;

@@ -32,7 +32,7 @@ enum CtrlStyle : unsigned {
     CtrlGroup = 1u << 6,      // starts a radio group (as does a radio after another kind)
     CtrlBorder = 1u << 7,     // statics drawn with a sunken frame
     CtrlBold = 1u << 8,
-    CtrlNumber = 1u << 9,     // edits that take numbers only
+    CtrlNumber = 1u << 9,  // edits that take numbers only
 };
 
 struct ControlDef {

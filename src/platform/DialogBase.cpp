@@ -37,7 +37,7 @@ constexpr int kComboFieldHeight = 16;
 
 // A multi-line edit that does not want Enter passes it to the dialog's default button.
 class CEnterToDefault : public QObject {
-  public:
+public:
     CEnterToDefault(QObject* parent, QPushButton*& button) : QObject(parent), m_button(button) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -54,7 +54,7 @@ class CEnterToDefault : public QObject {
         return QObject::eventFilter(watched, event);
     }
 
-  private:
+private:
     QPushButton*& m_button;
 };
 

@@ -8,7 +8,7 @@
 
 // The host of the running application: real Qt message boxes, menus and file dialogs.
 class CQtHost : public IHost {
-  public:
+public:
     // origin is the widget whose top-left corner is the logical point (0, 0).
     CQtHost(QWidget* origin, const CLogicalScreen& screen);
 
@@ -25,7 +25,7 @@ class CQtHost : public IHost {
     int RunModal(QDialog& dialog) override;
     void ShowInputPanel(bool show) override;
 
-  private:
+private:
     QWidget* Window() const { return m_origin ? m_origin->window() : nullptr; }
 
     QPointer<QWidget> m_origin;

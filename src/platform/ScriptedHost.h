@@ -12,7 +12,7 @@
 // request with no queued answer fails the test (with its text) and is answered IDOK (IDNO for
 // a Yes/No box), 0, "" or Rejected.
 class CScriptedHost : public IHost {
-  public:
+public:
     struct Message {
         QString text;
         QString caption;

@@ -18,7 +18,7 @@ class QSettings;
 // A file that cannot be read completely is copied aside (same name + ".corrupt") before
 // anything is written to it; what could be read is kept and the rest reads as defaults.
 class CSettingsProfile : public IProfile {
-  public:
+public:
     CSettingsProfile();
     // An ini file at an explicit path, for tests and tools.
     explicit CSettingsProfile(const QString& iniPath);
@@ -43,7 +43,7 @@ class CSettingsProfile : public IProfile {
     bool RecoveredFromCorruption() const { return m_recovered; }
     QString RecoveryMessage() const { return m_recoveryMessage; }
 
-  private:
+private:
     void OpenFile(const QString& path);
     QVariant Value(const std::string& section, const std::string& entry) const;
     void Write(const std::string& section, const std::string& entry, const QVariant& value);

@@ -37,7 +37,8 @@ class CalcDlgTest : public testing::Test {
 protected:
     void Open() {
         m_dlg.reset();
-        m_dlg = std::make_unique<CCalcDlg>(ModeContext{m_frame, m_store, m_host, CLogicalScreen(1)});
+        m_dlg =
+            std::make_unique<CCalcDlg>(ModeContext{m_frame, m_store, m_host, CLogicalScreen(1)});
         m_dlg->show();
     }
     void TearDown() override { m_dlg.reset(); }
@@ -425,8 +426,8 @@ TEST_F(CalcDlgTest, ConverterHandsValuesAndPositionsBackAndForth) {
     m_host.m_modalScripts.push_back([&handed](QDialog& d) {
         auto& c = static_cast<CConverterDlg&>(d);
         handed = c.m_valueText;
-        CScriptedHost::Choose(d, CConverterDlg::kCategory, 6);  // 07. Length
-        CScriptedHost::Choose(d, CConverterDlg::kInputUnit, 18);  // Miles
+        CScriptedHost::Choose(d, CConverterDlg::kCategory, 6);     // 07. Length
+        CScriptedHost::Choose(d, CConverterDlg::kInputUnit, 18);   // Miles
         CScriptedHost::Choose(d, CConverterDlg::kOutputUnit, 14);  // Kilometers
         CScriptedHost::SetText(d, CConverterDlg::kValue, "1");
         c.m_memory = 9;
@@ -515,7 +516,8 @@ TEST_F(CalcDlgTest, ConstantsInsertTheirValueText) {
     Open();
     m_host.m_popupCommands.push_back(CCalcDlg::kConstants);
     auto pickPlanck = [](QDialog& d) {
-        auto* list = qobject_cast<QTreeWidget*>(CScriptedHost::FindControl(d, CConstantsDlg::kList));
+        auto* list =
+            qobject_cast<QTreeWidget*>(CScriptedHost::FindControl(d, CConstantsDlg::kList));
         const auto found = list->findItems("Planck constant h (J s)", Qt::MatchExactly, 0);
         EXPECT_EQ(found.size(), 1);
         if (found.size() == 1) {

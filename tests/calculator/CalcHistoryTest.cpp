@@ -43,8 +43,12 @@ TEST(CalcHistory, ResultEntryValues) {
         const char* entry;
         double value;
     } cases[] = {
-        {"=[D]1,234,567.5", 1234567.5}, {"=[H]FF", 255},  {"=[B]1111", 15},
-        {"=[O]17", 15},                 {"=[H]", 0},      {"=[D]Out of range", 0},
+        {"=[D]1,234,567.5", 1234567.5},
+        {"=[H]FF", 255},
+        {"=[B]1111", 15},
+        {"=[O]17", 15},
+        {"=[H]", 0},
+        {"=[D]Out of range", 0},
         {"=[B]1021", 9},  // digits outside the base add nothing but keep their weight
     };
     for (const Case& c : cases) {

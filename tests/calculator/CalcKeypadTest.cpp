@@ -17,13 +17,13 @@ struct CaptionCase {
 
 TEST(CalcKeypad, CaptionsByShiftAndBase) {
     const CaptionCase cases[] = {
-        {kSin, "SIN", "ASIN", "SIN"},        {kCos, "COS", "ACOS", "COS"},
-        {kTan, "TAN", "ATAN", "TAN"},        {kLog, "LOG", "10^X", "XOR"},
-        {kLn, "LN", "EXP", "XNOR"},          {kSqrt, "SQRT", "XthR", "SQRT"},
-        {kSquare, "X^2", "1/X", "X^2"},      {kCombination, "nCr", "nPr", "OR"},
-        {kAbs, "ABS()", "INT()", "ABS()"},   {kPi, "Pi", "X!", "AND"},
-        {kPercent, "%", "FRAC", "NOT"},      {kTanh, "TANH", "<<", "<<"},
-        {kPower, "Y^X", ">>", ">>"},         {kSinh, "SINH", "SINH", "SINH"},
+        {kSin, "SIN", "ASIN", "SIN"},      {kCos, "COS", "ACOS", "COS"},
+        {kTan, "TAN", "ATAN", "TAN"},      {kLog, "LOG", "10^X", "XOR"},
+        {kLn, "LN", "EXP", "XNOR"},        {kSqrt, "SQRT", "XthR", "SQRT"},
+        {kSquare, "X^2", "1/X", "X^2"},    {kCombination, "nCr", "nPr", "OR"},
+        {kAbs, "ABS()", "INT()", "ABS()"}, {kPi, "Pi", "X!", "AND"},
+        {kPercent, "%", "FRAC", "NOT"},    {kTanh, "TANH", "<<", "<<"},
+        {kPower, "Y^X", ">>", ">>"},       {kSinh, "SINH", "SINH", "SINH"},
     };
     for (const CaptionCase& c : cases) {
         EXPECT_EQ(KeypadKeyState(c.id, false, 1).caption, c.off) << c.id;
@@ -56,8 +56,8 @@ TEST(CalcKeypad, DigitsByBase) {
 }
 
 TEST(CalcKeypad, IntegerModesDisableDecimalKeys) {
-    for (int id : {kMac, kConvert, kSinh, kCosh, kAbs, kTan, kSin, kCos, kSqrt, kSquare, kDot,
-                   kExp}) {
+    for (int id :
+         {kMac, kConvert, kSinh, kCosh, kAbs, kTan, kSin, kCos, kSqrt, kSquare, kDot, kExp}) {
         EXPECT_TRUE(KeypadKeyState(id, false, 1).enabled) << id;
         EXPECT_FALSE(KeypadKeyState(id, false, 3).enabled) << id;
     }

@@ -59,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineCalculatorTest, testing::ValuesIn(kCases),
 TEST(LineCalculator, NulAndHighBytesGiveAMessage) {
     CLineCalculator calc;
     bool ok = true;
-    std::string input("1+\0" "2", 4);
+    std::string input(
+        "1+\0"
+        "2",
+        4);
     EXPECT_EQ(calc.Calculate(input, ok), std::string("\0 is not supported.", 19));
     EXPECT_FALSE(ok);
     EXPECT_EQ(calc.Calculate("\xff", ok), "\xff is not supported.");

@@ -39,7 +39,7 @@ const ControlTable kTable = {
 };
 
 class DialogBaseTest : public ::testing::Test {
-  protected:
+protected:
     CScriptedHost m_host;
     CDialogBase m_dialog{kTable, "Tav Calculator", m_host, CLogicalScreen(2)};
 };

@@ -39,7 +39,7 @@ int Open(const Case& c) {
 }
 
 class ExpressionLineTest : public ::testing::Test {
-  protected:
+protected:
     ExpressionLineTest() : m_plain(new QPlainTextEdit), m_line(new QLineEdit) {
         auto* layout = new QVBoxLayout(&m_window);
         layout->addWidget(m_plain);

@@ -35,7 +35,7 @@ std::unique_ptr<CSettingsProfile> Reread(const QString& path) {
 }
 
 class SettingsProfileTest : public ::testing::Test {
-  protected:
+protected:
     QString Path(const char* name = "store.conf") const { return m_dir.filePath(name); }
     QTemporaryDir m_dir;
 };
