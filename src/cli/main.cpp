@@ -120,11 +120,15 @@ int main(int argc, char* argv[]) {
         parser.showVersion();
     }
 
+    if ((!convert.empty() || listUnits) &&
+        (!expressions.empty() || (!convert.empty() && listUnits))) {
+        return UsageError("--convert and --list-units take no expressions");
+    }
+    CSettingsProfile store;
+    if (store.RecoveredFromCorruption()) {
+        std::fprintf(stderr, "tavcalc: %s\n", store.RecoveryMessage().toLocal8Bit().constData());
+    }
     if (!convert.empty() || listUnits) {
-        if (!expressions.empty() || (!convert.empty() && listUnits)) {
-            return UsageError("--convert and --list-units take no expressions");
-        }
-        CSettingsProfile store;
         std::string out;
         std::string err;
         const int status = listUnits
@@ -141,7 +145,6 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    CSettingsProfile store;
     CLineCalculator calc(&store);
     {
         CliSettings s = ReadCliSettings(store);
