@@ -538,4 +538,22 @@ TEST_F(CalcDlgTest, ConstantsInsertTheirValueText) {
     EXPECT_EQ(Line(), "0");
 }
 
+TEST_F(CalcDlgTest, MacKeyWrapsTheSelectionInACall) {
+    DefineMacro(m_store, 0, "v", "TYPE3 : F(X,Y,Z)", "x*y*z");
+    Open();
+    auto pickFirst = [](QDialog& d) {
+        CScriptedHost::Press(d, 1);  // OK with line 0 selected
+        return static_cast<int>(d.result());
+    };
+    m_host.m_modalScripts.push_back(pickFirst);
+    Press(kMac);
+    EXPECT_EQ(Line(), "M:v( , , )");
+    EXPECT_EQ(Caret(), 4);
+    SetLine("2");
+    Select(0, 1);
+    m_host.m_modalScripts.push_back(pickFirst);
+    Press(kMac);
+    EXPECT_EQ(Line(), "M:v(2 , , )");
+}
+
 }  // namespace
