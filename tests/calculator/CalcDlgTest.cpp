@@ -556,4 +556,20 @@ TEST_F(CalcDlgTest, MacKeyWrapsTheSelectionInACall) {
     EXPECT_EQ(Line(), "M:v(2 , , )");
 }
 
+TEST_F(CalcDlgTest, CutCopyPasteActOnTheExpressionLine) {
+    Open();
+    SetLine("12345");
+    Select(1, 3);
+    m_dlg->OnMenuCommand(57635);  // Cut
+    EXPECT_EQ(Line(), "145");
+    Select(3, 3);
+    m_dlg->OnMenuCommand(57637);  // Paste
+    EXPECT_EQ(Line(), "14523");
+    Select(0, 2);
+    m_dlg->OnMenuCommand(57634);  // Copy
+    Select(5, 5);
+    m_dlg->OnMenuCommand(57637);
+    EXPECT_EQ(Line(), "1452314");
+}
+
 }  // namespace
