@@ -71,7 +71,8 @@ TavMain::~TavMain() {
 }
 
 void TavMain::OnFirstPaint() {
-    if (m_firstPaintDone) {
+    // The switch is queued, so a close can come between the paint and this call.
+    if (m_firstPaintDone || m_closing) {
         return;
     }
     m_firstPaintDone = 1;

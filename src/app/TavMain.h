@@ -28,7 +28,8 @@ public:
     void EndFrame() override;
 
     void CloseAll();
-    // What the first paint does: start mode 1. Later calls do nothing.
+    // What the first paint does: start mode 1. Later calls, and calls once Exit has begun, do
+    // nothing.
     void OnFirstPaint();
 
     CModeDlg* Slot(int slot) const { return slot == 1 ? m_slot1 : slot == 2 ? m_slot2 : nullptr; }

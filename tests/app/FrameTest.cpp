@@ -257,6 +257,20 @@ TEST_F(FrameTest, ADialogThatDeclinesKeepsTheWindowOpen) {
     EXPECT_EQ(m_profile.m_log, Log{"R Probe/Exit asked"});
 }
 
+TEST_F(FrameTest, AClosedWindowStartsNoModeWhenTheQueuedFirstSwitchArrives) {
+    m_profile.m_logging = true;
+    m_frame = std::make_unique<TavMain>(m_profile, m_host, CLogicalScreen(1), CreateProbe,
+                                        [this] { m_profile.m_log.push_back("quit"); });
+    m_frame->show();
+    m_frame->close();
+    m_frame->OnFirstPaint();
+    EXPECT_EQ(m_frame->LiveDialog(), nullptr);
+    EXPECT_EQ(DialogCount(), 0);
+    EXPECT_EQ(m_frame->Mode(), -100);
+    const Log expected = {"R Config/Mode", "W Config/Mode=-100", "quit"};
+    EXPECT_EQ(m_profile.m_log, expected);
+}
+
 TEST_F(FrameTest, AFrameDestroyedWithoutExitStillSavesInOrder) {
     Start(CreateProbe);
     m_profile.m_logging = true;
