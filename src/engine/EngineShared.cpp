@@ -320,13 +320,15 @@ bool IsBinaryOnly(char op) {
 int CheckDecimalSyntax(const CalcToken* tokens, int32_t count, bool formulaRules) {
     int open = 0;
     int close = 0;
+    bool closedFirst = false;  // a ")" with no "(" left open before it
     for (int32_t i = 0; i < count; ++i) {
         if (tokens[i].isNumber == 0) {
             open += tokens[i].op == '(';
             close += tokens[i].op == ')';
+            closedFirst = closedFirst || close > open;
         }
     }
-    if (open != close) {
+    if (open != close || closedFirst) {
         return 1;
     }
     const auto isNumber = [](const CalcToken* t) { return t->isNumber == 1; };

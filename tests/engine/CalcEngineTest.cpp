@@ -221,7 +221,8 @@ TEST(Evaluation, SyntaxErrors) {
         {"trailing operator", "2+", kExprError},
         {"unclosed group", "(2", "Not matched '(' and ')'."},
         {"unopened group", "2)", "Not matched '(' and ')'."},
-        {"closing before opening", "2)+(", kExprError},
+        {"closing before opening", "2)+(", "Not matched '(' and ')'."},
+        {"closing before opening with a value", "2)+(3", "Not matched '(' and ')'."},
     };
     ExpectCases(cases, 1, 1);
 }

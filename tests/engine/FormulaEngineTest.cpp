@@ -48,6 +48,7 @@ TEST(FormulaParse, Cases) {
         {"function at the end", 0, "x+sin", "(sin) needs an argument."},
         {"empty", 0, "", "Argument error : Missing variable X"},
         {"unmatched", 0, "(x", "Not matched '(' and ')'."},
+        {"closing before opening", 0, "x)+(2", "Not matched '(' and ')'."},
         {"unknown character", 0, "x;", "; is not supported."},
     };
     for (const ParseCase& c : cases) {

@@ -51,6 +51,7 @@ TEST(HexMode, Cases) {
         {"group after and", "5 and (-3)", "", 5},
         {"bitwise at sum level", "1+2 and 3", "", 3},
         {"unclosed group", "(1", "Not matched '(' and ')'."},
+        {"closing before opening", "1)+(1", "Not matched '(' and ')'."},
         {"operator first", "and 1", kExprError},
         {"unknown character", "1#", "# is not supported."},
     };
