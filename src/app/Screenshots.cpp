@@ -5,13 +5,17 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; each window is built
 // with an in-memory store.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <cstdio>
 
 #include "app/AboutDlg.h"
@@ -23,6 +27,15 @@
 #include "app/TavMain.h"
 #include "calculator/CalcDlg.h"
 #include "calculator/CalcKeypad.h"
+#include "converter/ConverterDlg.h"
+#include "converter/UserConversions.h"
+#include "converter/UserConvertDlg.h"
+#include "macros/MacroEditDlg.h"
+#include "macros/MacroListDlg.h"
+#include "macros/MacroStore.h"
+#include "memory/ConstantsDlg.h"
+#include "memory/MemVarDlg.h"
+#include "memory/MemoryVars.h"
 #include "platform/Host.h"
 #include "profile/MemoryProfile.h"
 
@@ -76,6 +89,107 @@ const char* ModeSlug(int mode) {
         default:
             return "matrix";
     }
+}
+
+// The tool dialogs of the modes, each with a little data of its own.
+bool GrabToolDialogs(IHost& host, const QDir& dir, int scale) {
+    const CLogicalScreen screen(scale);
+    const QString suffix = QString("-x%1").arg(scale);
+    bool ok = true;
+
+    CMemoryProfile profile;
+    UnitTable conversions;
+    SaveUserConversion(profile, conversions, -1, "inch -> cm", 2.54, "2.54");
+    SaveUserConversion(profile, conversions, -1, "mile -> km", 1.609344, "1.609344");
+    SaveUserConversion(profile, conversions, -1, "pint -> cup", 2.4, "2.4");
+    const struct {
+        const char* name;
+        const char* value;
+        int category, input, output;
+    } converters[] = {{"converter-normal", "1000", 6, 18, 14},    // Miles -> Kilometers
+                      {"converter-overflow", "1e308", 6, 0, 22},  // AU -> Picometers
+                      {"converter-two-line", "-40", 11, 2, 0}};   // Fahrenheit -> Celsius
+    for (const auto& c : converters) {
+        CConverterDlg dlg(profile, host, screen);
+        dlg.m_valueText = c.value;
+        dlg.m_classPos = c.category;
+        dlg.m_inputTypePos = c.input;
+        dlg.m_outputTypePos = c.output;
+        ok &= Grab(dlg, dir, c.name + suffix);
+    }
+    {
+        CUserConvertDlg dlg(profile, host, screen);
+        ok &= Grab(dlg, dir, "user-convert-list" + suffix);
+        dlg.ControlAs<QPushButton>(1002)->click();  // New
+        dlg.ControlAs<QLineEdit>(1050)->setText("yard");
+        dlg.ControlAs<QLineEdit>(1001)->setText("metre");
+        dlg.ControlAs<QLineEdit>(1008)->setText("0.9144");
+        ok &= Grab(dlg, dir, "user-convert-edit" + suffix);
+    }
+
+    CMacroStore macros(profile);
+    const MacroRecord records[] = {
+        {"sq", kMacroTypes[0], "x^2"},
+        {"area", kMacroTypes[1], "x*y/2"},
+        {"hypot", kMacroTypes[1], "sqrt(x^2+y^2)"},
+        {"box", kMacroTypes[2], "x*y*z"},
+        {"kinetic", kMacroTypes[1], "x*y^2/2"},
+        {"compound", kMacroTypes[2], "x*(1+y/100)^z"},
+        {"deg2rad", kMacroTypes[0], "x*Pi/180"},
+    };
+    int count = 0;
+    for (const MacroRecord& r : records) {
+        macros.Write(count++, r);
+    }
+    macros.WriteCount(count);
+    {
+        CMacroEditDlg dlg(profile, host, screen);
+        dlg.m_count = count;
+        dlg.show();
+        Settle();
+        dlg.ControlAs<QListWidget>(1016)->setCurrentRow(5);
+        ok &= Grab(dlg, dir, "macro-edit-browse" + suffix);
+        dlg.ControlAs<QPushButton>(CMacroEditDlg::kNew)->click();
+        dlg.ControlAs<QLineEdit>(1000)->setText("cone");
+        dlg.ControlAs<QComboBox>(1018)->setCurrentIndex(1);
+        auto* formula = dlg.ControlAs<QPlainTextEdit>(1019);
+        formula->setPlainText("Pi*x^2*y/3");
+        formula->setFocus();
+        formula->moveCursor(QTextCursor::End);
+        ok &= Grab(dlg, dir, "macro-edit-edit" + suffix);
+    }
+    {
+        CMacroListDlg dlg(profile, host, screen);
+        dlg.m_count = count;
+        dlg.show();
+        Settle();
+        dlg.ControlAs<QListWidget>(1016)->setCurrentRow(5);
+        ok &= Grab(dlg, dir, "macro-list" + suffix);
+    }
+
+    CMemoryVars vars(profile);
+    vars.Write(0, "42");
+    vars.Write(2, "3.14");
+    vars.Write(4, "-1.2345678901e-007");
+    vars.Write(7, "1234567.891");
+    for (int mode : {CMemVarDlg::kStore, CMemVarDlg::kRecall}) {
+        CMemVarDlg dlg(profile, host, screen);
+        dlg.m_mode = mode;
+        dlg.show();
+        Settle();
+        dlg.ControlAs<QListWidget>(CMemVarDlg::kList)->setCurrentRow(2);
+        ok &= Grab(dlg, dir,
+                   QString(mode == CMemVarDlg::kStore ? "memvar-store" : "memvar-recall") + suffix);
+    }
+    {
+        CConstantsDlg dlg(host, screen);  // finds the table beside this program
+        dlg.show();
+        Settle();
+        auto* list = dlg.ControlAs<QTreeWidget>(CConstantsDlg::kList);
+        list->setCurrentItem(list->topLevelItem(1));
+        ok &= Grab(dlg, dir, "constants" + suffix);
+    }
+    return ok;
 }
 
 }  // namespace
@@ -170,6 +284,7 @@ int main(int argc, char** argv) {
             CAboutDlg about(host, CLogicalScreen(scale));
             ok &= Grab(about, dir, "about" + suffix);
         }
+        ok &= GrabToolDialogs(host, dir, scale);
     }
 
     // The menus of each mode's command bar.
