@@ -286,15 +286,7 @@ bool CCalcEngine::TokenizeInteger(std::string_view text) {
 }
 
 int CCalcEngine::CheckIntegerSyntax() const {
-    int open = 0;
-    int close = 0;
-    bool closedFirst = false;  // a ")" with no "(" left open before it
-    for (int i = 0; i < m_tokenCount; ++i) {
-        open += IsOperator(i, '(');
-        close += IsOperator(i, ')');
-        closedFirst = closedFirst || close > open;
-    }
-    if (open != close || closedFirst) {
+    if (!ParenthesesMatch(m_tokens.data(), m_tokenCount)) {
         return 1;
     }
     for (int i = 0; i < m_tokenCount; ++i) {

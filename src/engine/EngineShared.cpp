@@ -317,7 +317,7 @@ bool IsBinaryOnly(char op) {
 
 }  // namespace
 
-int CheckDecimalSyntax(const CalcToken* tokens, int32_t count, bool formulaRules) {
+bool ParenthesesMatch(const CalcToken* tokens, int32_t count) {
     int open = 0;
     int close = 0;
     bool closedFirst = false;  // a ")" with no "(" left open before it
@@ -328,7 +328,11 @@ int CheckDecimalSyntax(const CalcToken* tokens, int32_t count, bool formulaRules
             closedFirst = closedFirst || close > open;
         }
     }
-    if (open != close || closedFirst) {
+    return open == close && !closedFirst;
+}
+
+int CheckDecimalSyntax(const CalcToken* tokens, int32_t count, bool formulaRules) {
+    if (!ParenthesesMatch(tokens, count)) {
         return 1;
     }
     const auto isNumber = [](const CalcToken* t) { return t->isNumber == 1; };

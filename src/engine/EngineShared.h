@@ -102,6 +102,8 @@ bool TokenizeDecimal(std::string_view text, const CalcFunctionTable& functions,
 
 // Decimal syntax check; formulaRules adds the neighbour rules of variables. Returns 0, or the
 // error code (1 or 2).
+// As many "(" as ")", and no ")" before its "(": else the syntax checks fail with error 1.
+bool ParenthesesMatch(const CalcToken* tokens, int32_t count);
 int CheckDecimalSyntax(const CalcToken* tokens, int32_t count, bool formulaRules);
 
 }  // namespace engine_shared
