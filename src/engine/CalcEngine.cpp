@@ -181,6 +181,10 @@ void CCalcEngine::EvaluateText(char* text, size_t length) {
 }
 
 void CCalcEngine::EvaluateTokens() {
+    EvaluateTokens(true);
+}
+
+void CCalcEngine::EvaluateTokens(bool checkSyntax) {
     m_error = 0;
     m_resultText.clear();
     m_result = 0.0;
@@ -188,7 +192,7 @@ void CCalcEngine::EvaluateTokens() {
         SetError(2, "");
         return;
     }
-    const int syntax = CheckDecimalSyntax(m_tokens.data(), m_tokenCount, false);
+    const int syntax = checkSyntax ? CheckDecimalSyntax(m_tokens.data(), m_tokenCount, false) : 0;
     if (syntax != 0) {
         SetError(syntax, "");
         return;

@@ -21,6 +21,9 @@ public:
     // very long input.
     void EvaluateText(char* text, size_t length);
     void EvaluateTokens();
+    // EvaluateTokens without its syntax check, for an array known to pass it: the tokens of a
+    // formula that parsed, with its variables put in (the formula's check is the stricter one).
+    void EvaluateTokens(bool checkSyntax);
     void SetError(int code, const std::string& arg);
 
     int32_t m_angleMode = 1;  // 1 DEG, 2 RAD

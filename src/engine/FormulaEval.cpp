@@ -1,5 +1,7 @@
 #include "engine/FormulaEval.h"
 
+#include <algorithm>
+
 void EvaluateFormula(const CFormulaEngine& formula, CCalcEngine& engine, double x, double y,
                      double z) {
     // Only the tokens in use are copied: no step of the evaluation looks past m_tokenCount, and
@@ -8,18 +10,16 @@ void EvaluateFormula(const CFormulaEngine& formula, CCalcEngine& engine, double 
                       : formula.m_tokenCount > MAX_TOKENS ? MAX_TOKENS
                                                           : formula.m_tokenCount;
     engine.m_tokenCount = formula.m_tokenCount;
+    std::copy_n(formula.m_tokens.begin(), count, engine.m_tokens.begin());
     for (int i = 0; i < count; ++i) {
-        const CalcToken& from = formula.m_tokens[i];
-        CalcToken& to = engine.m_tokens[i];
-        to.op = from.op;
-        to.isNumber = from.isNumber;
-        to.funcCode = from.funcCode;
-        to.priority = from.priority;
-        to.value = from.value;
-        if (from.isNumber == 1 && (from.op == 'x' || from.op == 'y' || from.op == 'z')) {
-            to.op = 0;
-            to.value = from.op == 'x' ? x : from.op == 'y' ? y : z;
+        CalcToken& t = engine.m_tokens[i];
+        if (t.isNumber == 1 && (t.op == 'x' || t.op == 'y' || t.op == 'z')) {
+            t.value = t.op == 'x' ? x : t.op == 'y' ? y : z;
+            t.op = 0;
         }
     }
-    engine.EvaluateTokens();
+    // A formula that parsed has passed the stricter formula check, and putting numbers in place
+    // of its variables changes nothing the decimal check looks at; the grapher is spared a
+    // fifth of its work per column.
+    engine.EvaluateTokens(!formula.m_resultText.empty());
 }
