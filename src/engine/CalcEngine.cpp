@@ -31,7 +31,7 @@ enum RangeContent : unsigned {
     kHasBitwise = 1u << 7,
 };
 
-unsigned ContentOf(char op) {
+constexpr unsigned ContentOfSwitch(char op) {
     switch (op) {
         case 'F':
             return kHasFunctions;
@@ -61,6 +61,21 @@ unsigned ContentOf(char op) {
         default:
             return 0;
     }
+}
+
+// ContentOfSwitch as a table: the passes ask for it at every token.
+struct CContentTable {
+    unsigned bits[256];
+    constexpr CContentTable() : bits() {
+        for (int c = 0; c < 256; ++c) {
+            bits[c] = ContentOfSwitch(static_cast<char>(c));
+        }
+    }
+};
+constexpr CContentTable kContent;
+
+unsigned ContentOf(char op) {
+    return kContent.bits[static_cast<unsigned char>(op)];
 }
 
 // True for a finite value that survives the round trip through a 32-bit integer.
