@@ -1,11 +1,10 @@
 #include "app/ModeDlg.h"
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 #include "app/AboutDlg.h"
 #include "app/Commands.h"
 #include "app/ConfigDlg.h"
+#include "platform/ExpressionLine.h"
 
 CModeDlg::CModeDlg(const ControlTable& controls, const CommandBarDesc& commandBar,
                    const ModeContext& context)
@@ -80,12 +79,7 @@ void CModeDlg::OnConfig() {
 
 void CModeDlg::OnClipboard(int id) {
     QWidget* target = ClipboardTarget();
-    if (auto* line = qobject_cast<QLineEdit*>(target)) {
-        id == Cmd::kCut ? line->cut() : id == Cmd::kCopy ? line->copy() : line->paste();
-    } else if (auto* text = qobject_cast<QPlainTextEdit*>(target)) {
-        id == Cmd::kCut ? text->cut() : id == Cmd::kCopy ? text->copy() : text->paste();
-    } else {
-        return;
+    if (ApplyClipboardCommand(target, id)) {
+        target->setFocus();
     }
-    target->setFocus();
 }

@@ -11,6 +11,7 @@
 #include "converter/UserConvertDlg.h"
 #include "platform/Colors.h"
 #include "platform/DataExchange.h"
+#include "platform/ExpressionLine.h"
 
 namespace {
 
@@ -300,17 +301,5 @@ void CConverterDlg::PutValue(const QString& text) {
 void CConverterDlg::OnClipboard(int command) {
     QLineEdit* edit = ValueField();
     edit->setFocus();
-    switch (command) {
-        case kCut:
-            edit->cut();
-            break;
-        case kCopy:
-            edit->copy();
-            break;
-        case kPaste:
-            edit->paste();
-            break;
-        default:
-            break;
-    }
+    ApplyClipboardCommand(edit, command);
 }

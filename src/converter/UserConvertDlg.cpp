@@ -9,6 +9,7 @@
 #include "converter/UnitConverter.h"
 #include "platform/Colors.h"
 #include "platform/DataExchange.h"
+#include "platform/ExpressionLine.h"
 
 namespace {
 
@@ -302,17 +303,5 @@ void CUserConvertDlg::OnClipboard(int command) {
         }
     }
     edit->setFocus();
-    switch (command) {
-        case kCut:
-            edit->cut();
-            break;
-        case kCopy:
-            edit->copy();
-            break;
-        case kPaste:
-            edit->paste();
-            break;
-        default:
-            break;
-    }
+    ApplyClipboardCommand(edit, command);
 }

@@ -402,11 +402,7 @@ void CMacroEditDlg::OnClipboard(int command) {
     if (!m_editing) {
         return;
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(m_inputTarget)) {
-        command == kCut ? edit->cut() : command == kCopy ? edit->copy() : edit->paste();
-    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(m_inputTarget)) {
-        command == kCut ? edit->cut() : command == kCopy ? edit->copy() : edit->paste();
-    }
+    ApplyClipboardCommand(m_inputTarget, command);
 }
 
 // The formula edit refuses input beyond 150 characters: what went over is taken out again,

@@ -71,3 +71,34 @@ void WrapSelection(QLineEdit* line, const QString& open, const QString& close, i
     }
     line->setFocus();
 }
+
+namespace {
+
+template <class Edit>
+bool ApplyTo(Edit* edit, int command) {
+    switch (command) {
+        case kClipboardCut:
+            edit->cut();
+            return true;
+        case kClipboardCopy:
+            edit->copy();
+            return true;
+        case kClipboardPaste:
+            edit->paste();
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool ApplyClipboardCommand(QWidget* edit, int command) {
+    if (auto* line = qobject_cast<QLineEdit*>(edit)) {
+        return ApplyTo(line, command);
+    }
+    if (auto* text = qobject_cast<QPlainTextEdit*>(edit)) {
+        return ApplyTo(text, command);
+    }
+    return false;
+}
