@@ -1,10 +1,10 @@
 #include "app/ModeDlg.h"
 
-
 #include "app/AboutDlg.h"
 #include "app/Commands.h"
 #include "app/ConfigDlg.h"
 #include "platform/ExpressionLine.h"
+#include "profile/Profile.h"
 
 CModeDlg::CModeDlg(const ControlTable& controls, const CommandBarDesc& commandBar,
                    const ModeContext& context)
@@ -60,7 +60,11 @@ void CModeDlg::DestroyWindow() {
     }
     m_destroyed = true;
     hide();
-    SaveSettings();
+    {
+        // Whatever the dialog keeps reaches the disk as one replacement of the store.
+        CProfileWrites group(m_profile);
+        SaveSettings();
+    }
     if (m_frame.IsClosing()) {
         m_frame.EndFrame();
     }

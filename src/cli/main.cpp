@@ -124,7 +124,7 @@ int main(int argc, char* argv[]) {
         (!expressions.empty() || (!convert.empty() && listUnits))) {
         return UsageError("--convert and --list-units take no expressions");
     }
-    CSettingsProfile store;
+    CSettingsProfile store(ProfileAccess::ReadOnly);
     if (store.RecoveredFromCorruption()) {
         std::fprintf(stderr, "tavcalc: %s\n", store.RecoveryMessage().toLocal8Bit().constData());
     }
