@@ -8,6 +8,7 @@
 
 #include "app/ModeFactory.h"
 #include "app/TavMain.h"
+#include "platform/Caption.h"
 #include "platform/QtHost.h"
 #include "profile/SettingsProfile.h"
 
@@ -29,7 +30,7 @@ bool CCalcApp::InitInstance() {
     std::setlocale(LC_NUMERIC, "C");
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Tav Calculator");
+    parser.setApplicationDescription(kAppCaption);
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption scaleOption(
@@ -55,7 +56,7 @@ bool CCalcApp::InitInstance() {
     CQtHost& qtHost = *host;
     m_host = std::move(host);
     if (m_profile->RecoveredFromCorruption()) {
-        m_host->MessageBox(m_profile->RecoveryMessage(), "Tav Calculator", MsgIcon::Exclamation,
+        m_host->MessageBox(m_profile->RecoveryMessage(), kAppCaption, MsgIcon::Exclamation,
                            MsgButtons::Ok);
     }
 

@@ -348,3 +348,15 @@ void CDialogBase::SetControlColors(int id, const QColor& text, const QColor& bac
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
+
+void CDialogBase::InitDialog() {
+    if (!m_dialogInitialised) {
+        m_dialogInitialised = true;
+        OnInitDialog();
+    }
+}
+
+void CDialogBase::showEvent(QShowEvent* event) {
+    InitDialog();
+    QDialog::showEvent(event);
+}

@@ -62,6 +62,12 @@ public:
     void SetLogicalSize(int w, int h);
 
 protected:
+    // The dialog's opening steps; runs once, when the dialog is first shown, or earlier when
+    // the dialog calls InitDialog() itself (an embedded mode dialog in its constructor).
+    virtual void OnInitDialog() {}
+    void InitDialog();
+    void showEvent(QShowEvent* event) override;
+
     IHost& m_host;
     CLogicalScreen m_screen;
 
@@ -70,4 +76,5 @@ private:
 
     std::map<int, QWidget*> m_controls;
     QPushButton* m_defaultButton = nullptr;
+    bool m_dialogInitialised = false;
 };

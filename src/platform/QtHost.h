@@ -13,7 +13,6 @@ public:
     CQtHost(QWidget* origin, const CLogicalScreen& screen);
 
     void SetOrigin(QWidget* origin) { m_origin = origin; }
-    void SetScreen(const CLogicalScreen& screen) { m_screen = screen; }
 
     int MessageBox(const QString& text, const QString& caption, MsgIcon icon,
                    MsgButtons buttons) override;
