@@ -210,11 +210,11 @@ QWidget* CDialogBase::CreateControl(const ControlDef& def) {
 
 void CDialogBase::Place(const Placed& placed) {
     placed.widget->setGeometry(m_screen.ToPhysical(placed.logical));
-    if (placed.style & (CtrlSmallFont | CtrlBold)) {
-        QFont font = (placed.style & CtrlSmallFont) ? SmallFont() : NormalFont();
-        font.setBold((placed.style & CtrlBold) != 0);
-        placed.widget->setFont(font);
-    }
+    // Set on every control: a control with a style sheet keeps the font it was polished with
+    // instead of following the dialog's.
+    QFont font = (placed.style & CtrlSmallFont) ? SmallFont() : NormalFont();
+    font.setBold((placed.style & CtrlBold) != 0);
+    placed.widget->setFont(font);
 }
 
 void CDialogBase::SetLogicalSize(int w, int h) {
