@@ -207,6 +207,15 @@ TEST_F(TavcalcProcess, ExpandsTheStoredMacros) {
     EXPECT_EQ(o.status, 1);
 }
 
+// The differences from other calculators that the manual page and the README describe.
+TEST_F(TavcalcProcess, LanguageAsDocumented) {
+    Outcome o = Run({"--display", "float", "--", "-2^2", "-3!", "2^3^2", "log(100)", "ln(exp(1))",
+                     "e", "sin(30)", "16c7", "ncr(16,7)", "7%3", "sin 2^2", "sin(4)"});
+    EXPECT_EQ(o.out,
+              "4\n! is not supported non-integer.\n64\n2\n1\ne is not supported.\n0.5\n11440\n"
+              "ncr is not supported.\n1\n0.069756473744\n0.069756473744\n");
+}
+
 }  // namespace
 
 TEST_F(TavcalcProcess, StatisticsOfADataFile) {
