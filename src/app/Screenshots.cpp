@@ -287,6 +287,19 @@ int main(int argc, char** argv) {
                            QString("calculator-%1%2").arg(b.name, shift ? "-shift" : "") + suffix);
             }
         }
+        {
+            // The focus frame of a keypad key, reached with Tab from the expression line.
+            CMemoryProfile profile;
+            TavMain frame(profile, host, CLogicalScreen(scale), CreateModeDialog, [] {});
+            frame.show();
+            frame.OnFirstPaint();
+            frame.activateWindow();
+            Settle();
+            if (auto* calc = dynamic_cast<CCalcDlg*>(frame.LiveDialog())) {
+                calc->Control(CalcKeys::kDigit8)->setFocus(Qt::TabFocusReason);
+                ok &= Grab(frame, dir, "calculator-focus" + suffix);
+            }
+        }
         for (int tab : {CConfigDlg::kNormalTab, CConfigDlg::kMatrixTab}) {
             CMemoryProfile profile;
             CConfigDlg config(profile, host, CLogicalScreen(scale));
