@@ -22,11 +22,16 @@ struct CliCommand {
     const char* valueName;  // "VALUE FROM TO", for --help and the missing-values message
     const char* help;       // its --help text
     int (*run)(const CliRun& run);
+    // A command with options of its own takes the whole command line when this says so; it
+    // runs before anything else is read, with every word as its values.
+    bool (*claims)(const std::vector<std::string>& words) = nullptr;
 };
 
 // The commands other than evaluating, one file each.
-const CliCommand& ConvertCliCommand();    // ConvertCli.cpp
-const CliCommand& ListUnitsCliCommand();  // ListUnitsCli.cpp
+const CliCommand& ConvertCliCommand();     // ConvertCli.cpp
+const CliCommand& ListUnitsCliCommand();   // ListUnitsCli.cpp
+const CliCommand& StatsCliCommand();       // StatsCli.cpp
+const CliCommand& RegressionCliCommand();  // StatsCli.cpp
 
 // Evaluating, the default (EvaluateCli.cpp): its options, then the run.
 void AddEvaluateOptions(QCommandLineParser& parser);

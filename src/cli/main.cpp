@@ -17,7 +17,8 @@ namespace {
 // The commands besides evaluating, in the order of --help; a new command is its file and a
 // line here.
 std::vector<const CliCommand*> Commands() {
-    return {&ConvertCliCommand(), &ListUnitsCliCommand()};
+    return {&ConvertCliCommand(), &ListUnitsCliCommand(), &StatsCliCommand(),
+            &RegressionCliCommand()};
 }
 
 struct Chosen {
@@ -25,16 +26,23 @@ struct Chosen {
     std::vector<std::string> values;
 };
 
-// "--a and --b take no expressions", "--a, --b and --c take ...".
+// "--a and --b take no expressions", "--a, --b and --c take ...", for the commands that take
+// values after their option.
 QString NoExpressionsMessage(const std::vector<const CliCommand*>& commands) {
-    QString names;
-    for (size_t i = 0; i < commands.size(); ++i) {
-        if (i > 0) {
-            names += i + 1 == commands.size() ? " and " : ", ";
+    QStringList names;
+    for (const CliCommand* c : commands) {
+        if (!c->claims) {
+            names << c->option;
         }
-        names += commands[i]->option;
     }
-    return names + " take no expressions";
+    QString text;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == names.size() ? " and " : ", ";
+        }
+        text += names[i];
+    }
+    return text + " take no expressions";
 }
 
 }  // namespace
@@ -47,9 +55,28 @@ int main(int argc, char* argv[]) {
     // Qt applies the user's locale; numbers are always read and written with a "." here.
     std::setlocale(LC_NUMERIC, "C");
 
+    const std::vector<const CliCommand*> commands = Commands();
+    {
+        std::vector<std::string> words;
+        for (const QString& a : QCoreApplication::arguments().mid(1)) {
+            words.push_back(a.toLocal8Bit().toStdString());
+        }
+        for (const CliCommand* c : commands) {
+            if (c->claims && c->claims(words)) {
+                const QCommandLineParser unused;
+                std::vector<std::string> none;
+                CSettingsProfile store;
+                if (store.RecoveredFromCorruption()) {
+                    std::fprintf(stderr, "tavcalc: %s\n",
+                                 store.RecoveryMessage().toLocal8Bit().constData());
+                }
+                return c->run(CliRun{words, unused, none, store});
+            }
+        }
+    }
+
     // Expressions may begin with '-' (-5+3); only words after a dash are options. A command's
     // option takes the words after it itself.
-    const std::vector<const CliCommand*> commands = Commands();
     std::vector<Chosen> chosen;
     QStringList optionArgs{QCoreApplication::arguments().value(0, "tavcalc")};
     std::vector<std::string> expressions;
@@ -58,7 +85,7 @@ int main(int argc, char* argv[]) {
         const QString& a = args[i];
         const CliCommand* command = nullptr;
         for (const CliCommand* c : commands) {
-            if (a == c->option) {
+            if (!c->claims && a == c->option) {
                 command = c;
             }
         }
