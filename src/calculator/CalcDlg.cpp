@@ -1,13 +1,14 @@
 #include "calculator/CalcDlg.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextCursor>
 #include <cstdlib>
 
-#include "app/CommandBar.h"
-#include "app/Commands.h"
-#include "app/ConfigDlg.h"
 #include "calculator/CalcKeypad.h"
 #include "converter/ConverterDlg.h"
 #include "converter/UserConvertDlg.h"
@@ -17,6 +18,10 @@
 #include "macros/MacroListDlg.h"
 #include "memory/ConstantsDlg.h"
 #include "memory/MemVarDlg.h"
+#include "modes/CommandBar.h"
+#include "modes/Commands.h"
+#include "modes/ConfigDlg.h"
+#include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/ExpressionLine.h"
 #include "profile/Profile.h"
@@ -58,7 +63,8 @@ std::string NarrowExpression(const QString& text) {
 }
 
 CCalcDlg::CCalcDlg(const ModeContext& context)
-    : CModeDlg(CalcControls(), MenuResource(130), context), m_format(FormatVariants::Calculator()) {
+    : CModeDlg(CalcControls(), MenuResource(MenuRes::kCalculator), context),
+      m_format(FormatVariants::Calculator()) {
     m_configDlg = std::make_unique<CConfigDlg>(m_profile, m_host, m_screen, this);
     m_line = ControlAs<QPlainTextEdit>(kExpression);
     for (const CalcKeyDef& k : CalcKeyTable()) {
@@ -66,11 +72,28 @@ CCalcDlg::CCalcDlg(const ModeContext& context)
         OnCommand(id, [this, id] { OnKey(id); });
     }
     ColorKeys();
+    ApplyEqualsFont();
+    m_line->installEventFilter(this);
+    auto* result = Control(kResult);
+    result->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(result, &QWidget::customContextMenuRequested, this,
+            [this, result](QPoint at) { OnResultMenu(result->mapTo(this, at)); });
+    auto* copyResult = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
+    copyResult->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(copyResult, &QShortcut::activated, this, [this] { OnCopyResult(); });
+    InitDialog();
+}
+
+void CCalcDlg::ApplyEqualsFont() {
     QFont equalsFont = NormalFont();
     equalsFont.setPixelSize(equalsFont.pixelSize() * 3 / 2);
     equalsFont.setBold(true);
     Control(kEquals)->setFont(equalsFont);
-    OnInitDialog();
+}
+
+void CCalcDlg::Rescale(const CLogicalScreen& screen) {
+    CModeDlg::Rescale(screen);
+    ApplyEqualsFont();
 }
 
 CCalcDlg::~CCalcDlg() {
@@ -95,7 +118,7 @@ void CCalcDlg::OnInitDialog() {
     if (base >= 2 && base <= 4) {
         SwitchBase(base);
     }
-    setWindowTitle("Tav Calculator");
+    setWindowTitle(kAppCaption);
 }
 
 void CCalcDlg::SaveSettings() {
@@ -113,6 +136,95 @@ QWidget* CCalcDlg::ClipboardTarget() const {
 
 QString CCalcDlg::ResultText() const {
     return Caption(kResult);
+}
+
+QString CCalcDlg::ResultForClipboard() const {
+    QString text = ResultText();
+    if (m_errorText.isEmpty()) {
+        text.remove(u',');
+    }
+    return text;
+}
+
+void CCalcDlg::OnCopyResult() {
+    QGuiApplication::clipboard()->setText(ResultForClipboard());
+    FocusLine();
+}
+
+void CCalcDlg::OnResultMenu(QPoint at) {
+    const std::vector<MenuItem> items = {{kCopyResult, "Copy Result\tCtrl+Shift+C"}};
+    if (m_host.TrackPopupMenu(items, m_screen.ToLogical(at), PopupAlign::Left) == kCopyResult) {
+        OnCopyResult();
+    } else {
+        FocusLine();
+    }
+}
+
+bool CCalcDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_line && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (mods == Qt::NoModifier) {
+            switch (key->key()) {
+                case Qt::Key_Escape:
+                    OnKey(kClear);
+                    return true;
+                case Qt::Key_Up:
+                    return StepHistory(+1);
+                case Qt::Key_Down:
+                    return StepHistory(-1);
+                default:
+                    break;
+            }
+        }
+    }
+    return CModeDlg::eventFilter(watched, event);
+}
+
+bool CCalcDlg::StepHistory(int direction) {
+    // Only from the first line upwards and the last line downwards; elsewhere the caret moves.
+    QTextCursor probe = m_line->textCursor();
+    probe.clearSelection();
+    if (probe.movePosition(direction > 0 ? QTextCursor::Up : QTextCursor::Down)) {
+        return false;
+    }
+    const int count = m_history.Count();
+    if (count == 0) {
+        return true;
+    }
+    const bool stepping = m_historyStep >= 0 && m_line->toPlainText() == m_stepText;
+    const int step = (stepping ? m_historyStep : -1) + direction;
+    if (step >= count || (!stepping && step < 0)) {
+        return true;  // nothing older, or not stepping yet
+    }
+    QTextCursor c = m_line->textCursor();
+    if (stepping) {
+        c.setPosition(m_stepStart);
+        c.setPosition(m_stepStart + m_stepLength, QTextCursor::KeepAnchor);
+    } else {
+        m_stepReplaced = c.selectedText();
+        m_stepStart = c.selectionStart();
+    }
+    m_line->setTextCursor(c);
+    if (step < 0) {
+        // Down past the newest entry gives back what the first step replaced.
+        InsertText(m_stepReplaced);
+        m_historyStep = -1;
+        return true;
+    }
+    InsertHistoryEntry(m_history.Entries()[static_cast<size_t>(count - 1 - step)]);
+    m_historyStep = step;
+    m_stepLength = m_line->textCursor().position() - m_stepStart;
+    m_stepText = m_line->toPlainText();
+    return true;
+}
+
+void CCalcDlg::InsertHistoryEntry(const std::string& entry) {
+    if (entry.find('=') == std::string::npos) {
+        InsertText(QString::fromStdString(entry));
+    } else {
+        InsertText(Format(CCalcHistory::ResultEntryValue(entry), 0));
+    }
 }
 
 void CCalcDlg::SetResult(const QString& text) {
@@ -187,6 +299,7 @@ void CCalcDlg::ApplyKeypad() {
 }
 
 void CCalcDlg::OnKey(int id) {
+    m_historyStep = -1;
     const bool hasSelection = m_line->textCursor().hasSelection();
     if (IsTextKey(id)) {
         KeyEdit e = ResolveKeyEdit(id, Caption(id).toStdString(), hasSelection);
@@ -336,6 +449,7 @@ void CCalcDlg::OnEquals() {
 }
 
 void CCalcDlg::Finish() {
+    m_historyStep = -1;
     m_formula.ClearTokens();
     FocusLine();
     m_line->selectAll();
@@ -362,12 +476,7 @@ void CCalcDlg::OnHistory() {
     }
     const int chosen = m_host.TrackPopupMenu(items, QPoint(195, 95), PopupAlign::Right);
     if (chosen >= 1 && chosen <= m_history.Count()) {
-        const std::string& entry = entries[static_cast<size_t>(chosen - 1)];
-        if (entry.find('=') == std::string::npos) {
-            InsertText(QString::fromStdString(entry));
-        } else {
-            InsertText(Format(CCalcHistory::ResultEntryValue(entry), 0));
-        }
+        InsertHistoryEntry(entries[static_cast<size_t>(chosen - 1)]);
     }
     FocusLine();
 }
@@ -394,74 +503,27 @@ void CCalcDlg::SwitchBase(int target) {
 }
 
 void CCalcDlg::OnMemory() {
-    std::vector<MenuItem> items;
-    const bool valid = m_errorText.isEmpty();
-    if (valid) {
-        items.push_back({kMemoryPlus, "Memory +"});
-        items.push_back({kMemoryMinus, "Memory -"});
-    }
-    items.push_back({kMemoryRecall, "Memory Recall"});
-    items.push_back({kMemoryClear, "Memory Clear"});
-    items.push_back(MenuItem::Separator());
-    items.push_back({kRecallMemVar, "ReCall MemVar"});
-    if (valid) {
-        items.push_back({kStoreMemVar, "Store MemVar"});
-    }
-    items.push_back(MenuItem::Separator());
-    items.push_back({kConstants, "Constants"});
-
-    switch (m_host.TrackPopupMenu(items, QPoint(189, 138), PopupAlign::Right)) {
-        case kMemoryPlus:
-            m_memory = m_lastResult + m_memory;
-            break;
-        case kMemoryMinus:
-            m_memory = m_memory - m_lastResult;
-            break;
-        case kMemoryRecall:
-            InsertText(Format(m_memory, 0));
-            break;
-        case kMemoryClear:
-            m_memory = 0;
-            break;
-        case kRecallMemVar: {
-            QString text;
-            if (RecallMemVar(text)) {
-                InsertText(Format(std::atof(NarrowExpression(text).c_str()), 0));
-            }
-            break;
+    MemoryPopup popup;
+    popup.validResult = m_errorText.isEmpty();
+    popup.lastResult = m_lastResult;
+    popup.memory = &m_memory;
+    popup.recallMemory = [this] { InsertText(Format(m_memory, 0)); };
+    popup.recallMemVar = [this] {
+        QString text;
+        if (RecallMemVar(text)) {
+            InsertText(Format(std::atof(NarrowExpression(text).c_str()), 0));
         }
-        case kStoreMemVar:
-            StoreMemVar(Format(m_lastResult, 0, 1));
-            break;
-        case kConstants: {
-            CConstantsDlg dlg(m_host, m_screen, this);
-            if (m_host.RunModal(dlg) == QDialog::Accepted) {
-                InsertText(m_baseMode == 1
-                               ? dlg.m_valueText
-                               : Format(std::atof(NarrowExpression(dlg.m_valueText).c_str()), 0));
-            }
-            break;
+    };
+    popup.storeMemVar = [this] { StoreMemVar(Format(m_lastResult, 0, 1)); };
+    popup.pickConstant = [this] {
+        CConstantsDlg dlg(m_host, m_screen, this);
+        if (m_host.RunModal(dlg) == QDialog::Accepted) {
+            InsertText(m_baseMode == 1
+                           ? dlg.m_valueText
+                           : Format(std::atof(NarrowExpression(dlg.m_valueText).c_str()), 0));
         }
-        default:
-            break;
-    }
-}
-
-bool CCalcDlg::RecallMemVar(QString& text) {
-    CMemVarDlg dlg(m_profile, m_host, m_screen, this);
-    dlg.m_mode = CMemVarDlg::kRecall;
-    if (m_host.RunModal(dlg) != QDialog::Accepted) {
-        return false;
-    }
-    text = dlg.m_recalledText;
-    return true;
-}
-
-void CCalcDlg::StoreMemVar(const QString& valueText) {
-    CMemVarDlg dlg(m_profile, m_host, m_screen, this);
-    dlg.m_mode = CMemVarDlg::kStore;
-    dlg.m_valueText = valueText;
-    m_host.RunModal(dlg);
+    };
+    RunMemoryPopup(m_host, QPoint(189, 138), popup);
 }
 
 void CCalcDlg::OnMac() {
@@ -473,10 +535,7 @@ void CCalcDlg::OnMac() {
 }
 
 void CCalcDlg::OnEditMacro() {
-    CMacroEditDlg dlg(m_profile, m_host, m_screen, this);
-    dlg.m_count = m_macroCount;
-    m_host.RunModal(dlg);
-    m_macroCount = dlg.m_count;
+    RunMacroEditor(m_macroCount);
     FocusLine();
 }
 
@@ -507,17 +566,8 @@ void CCalcDlg::OnConvert() {
 }
 
 void CCalcDlg::OnEditUnitConvert() {
-    CUserConvertDlg dlg(m_profile, m_host, m_screen, this);
-    dlg.m_memVars = MemVarAccessForTools();
-    m_host.RunModal(dlg);
+    RunUnitConvertEditor();
     FocusLine();
-}
-
-MemVarAccess CCalcDlg::MemVarAccessForTools() {
-    MemVarAccess access;
-    access.recall = [this](QString& text) { return RecallMemVar(text); };
-    access.store = [this](const QString& text) { StoreMemVar(text); };
-    return access;
 }
 
 void CCalcDlg::OnConfig() {
@@ -543,12 +593,6 @@ void CCalcDlg::OnMenuCommand(int id) {
             return;
         case kHexadecimal:
             SwitchBase(2);
-            return;
-        case Cmd::kEditUnitConvert:
-            OnEditUnitConvert();
-            return;
-        case Cmd::kEditMacro:
-            OnEditMacro();
             return;
         default:
             CModeDlg::OnMenuCommand(id);

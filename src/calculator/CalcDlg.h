@@ -3,11 +3,12 @@
 #include <QString>
 #include <memory>
 
-#include "app/ModeDlg.h"
 #include "calculator/CalcHistory.h"
 #include "converter/MemVarAccess.h"
 #include "engine/FormulaEngine.h"
 #include "format/NumberFormat.h"
+#include "memory/MemoryPopup.h"
+#include "modes/ModeDlg.h"
 
 class CConfigDlg;
 class QPlainTextEdit;
@@ -16,20 +17,16 @@ class QPlainTextEdit;
 // history and the memory register.
 class CCalcDlg : public CModeDlg {
 public:
-    // Popup commands of the base key and the M/C key.
+    // Popup commands of the base key.
     enum Command {
         kBinary = 32805,
         kOctal = 32806,
         kDecimal = 32807,
         kHexadecimal = 32808,
-        kMemoryPlus = 9,
-        kMemoryMinus = 8,
-        kMemoryRecall = 7,
-        kMemoryClear = 6,
-        kRecallMemVar = 4,
-        kStoreMemVar = 3,
-        kConstants = 1,
+        kCopyResult = 33001,  // the result line's context menu and Ctrl+Shift+C
     };
+    // And of the M/C key.
+    using enum MemoryPopupCmd::Command;
 
     explicit CCalcDlg(const ModeContext& context);
     ~CCalcDlg() override;
@@ -40,6 +37,11 @@ public:
     void OnHistory();
     void InsertText(const QString& text);
     void SwitchBase(int target);
+    // Puts the result on the clipboard as the calculator reads numbers: in the current base,
+    // without thousands separators. A message is copied as shown.
+    void OnCopyResult();
+    QString ResultForClipboard() const;
+    void Rescale(const CLogicalScreen& screen) override;
 
     QPlainTextEdit* ExpressionLine() const { return m_line; }
     QString ResultText() const;
@@ -63,9 +65,13 @@ protected:
     void SaveSettings() override;
     void OnConfig() override;
     QWidget* ClipboardTarget() const override;
+    void OnEditMacro() override;
+    void OnEditUnitConvert() override;
+
+    void OnInitDialog() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnInitDialog();
     void OnKey(int id);
     void OnShift(bool on);
     void OnAngle();
@@ -73,13 +79,7 @@ private:
     void OnMemory();
     void OnConvert();
     void OnMac();
-    void OnEditMacro();
-    bool RecallMemVar(QString& text);
-    void StoreMemVar(const QString& valueText);
     void Finish();
-    void OnEditUnitConvert();
-    // How the converter's tools reach the memory variables.
-    MemVarAccess MemVarAccessForTools();
     void ApplyKeypad();
     void ColorKeys();
     void SetResult(const QString& text);
@@ -88,8 +88,22 @@ private:
     // FormatNumber with the dialog's settings; a displayType of 0 formats as Floating Point
     // for this one call, a baseMode overrides the base for this one call.
     QString Format(double v, int displayType = -1, int baseMode = -1);
+    void ApplyEqualsFont();
+    void OnResultMenu(QPoint at);
+    // Up and Down at the first and last line of the expression line: the history entry one
+    // step older or newer, put in as PB puts it.
+    bool StepHistory(int direction);
+    void InsertHistoryEntry(const std::string& entry);
 
     QPlainTextEdit* m_line = nullptr;
+    // Stepping through the history: the step (0 = the newest entry, -1 = not stepping), where
+    // the stepped entry stands, what it replaced, and the line's text after the step, which
+    // tells whether the user has edited since.
+    int m_historyStep = -1;
+    int m_stepStart = 0;
+    int m_stepLength = 0;
+    QString m_stepReplaced;
+    QString m_stepText;
     CCalcHistory m_history;
     CNumberFormat m_format;
 };

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QPushButton>
 
-#include "app/CommandBar.h"
-#include "app/Commands.h"
 #include "app/TavMain.h"
 #include "calculator/CalcDlg.h"
 #include "calculator/CalcKeypad.h"
+#include "modes/CommandBar.h"
+#include "modes/Commands.h"
 #include "platform/ScriptedHost.h"
 #include "profile/MemoryProfile.h"
 
