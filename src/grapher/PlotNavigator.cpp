@@ -16,32 +16,6 @@ WindowStep Refused(const char* message) {
 
 }  // namespace
 
-bool IsDrawableWindow(const GraphRanges& r) {
-    const double xSpan = r.xMax - r.xMin;
-    const double ySpan = r.yMax - r.yMin;
-    for (double v : {r.xMin, r.xMax, r.yMin, r.yMax, xSpan, ySpan}) {
-        if (!std::isfinite(v)) {
-            return false;
-        }
-    }
-    if (!(r.xMin < r.xMax) || !(r.yMin < r.yMax)) {
-        return false;
-    }
-    const double xScale = (PlotArea::kRight - PlotArea::kLeft) / xSpan;
-    const double yScale = (PlotArea::kBottom - PlotArea::kTop + 1) / ySpan;
-    return std::isfinite(xScale) && xScale > 0 && std::isfinite(yScale) && yScale > 0;
-}
-
-double TapX(const GraphRanges& r, int px) {
-    return r.xMin +
-           (r.xMax - r.xMin) / (PlotArea::kRight - PlotArea::kLeft) * (px - PlotArea::kLeft);
-}
-
-double TapY(const GraphRanges& r, int py) {
-    return r.yMin + (r.yMax - r.yMin) / (PlotArea::kBottom - PlotArea::kTop + 1) *
-                        (PlotArea::kBottom - py + 1);
-}
-
 bool IsInsidePlot(int px, int py) {
     return PlotArea::kLeft <= px && px <= PlotArea::kRight && PlotArea::kTop - 1 <= py &&
            py <= PlotArea::kBottom + 1;
@@ -53,7 +27,7 @@ CPlotNavigator::CPlotNavigator(const GraphRanges& given)
 // Every accepted change saves the shown window for Undo. A window that cannot be drawn is
 // refused before anything is saved, so the shown window and the undo window both stay.
 WindowStep CPlotNavigator::Accept(const GraphRanges& next) {
-    if (!IsDrawableWindow(next)) {
+    if (CheckRanges(next) != RangeCheck::Ok) {
         return Refused(kOutOfRangeText);
     }
     m_undo = m_current;
@@ -69,10 +43,10 @@ WindowStep CPlotNavigator::ZoomToRectangle(int startX, int startY, int endX, int
     if (std::abs(endX - startX) < 10 || std::abs(endY - startY) < 10 || !IsInsidePlot(endX, endY)) {
         return {};
     }
-    const double x1 = TapX(m_current, startX);
-    const double y1 = TapY(m_current, startY);
-    const double x2 = TapX(m_current, endX);
-    const double y2 = TapY(m_current, endY);
+    const double x1 = PixelToX(m_current, startX);
+    const double y1 = PixelToY(m_current, startY);
+    const double x2 = PixelToX(m_current, endX);
+    const double y2 = PixelToY(m_current, endY);
     // Equal bounds are refused after the shown window was saved for Undo, as it always was.
     if (x1 == x2) {
         m_undo = m_current;

@@ -2,32 +2,12 @@
 
 #include <string>
 
-// X min, X max, Y min, Y max of the plane shown in the plot area.
-struct GraphRanges {
-    double xMin = -10;
-    double xMax = 10;
-    double yMin = -10;
-    double yMax = 10;
+#include "grapher/GraphGeometry.h"
 
-    bool operator==(const GraphRanges&) const = default;
-};
+// Taps and drags read the plane with PixelToX and PixelToY (GraphGeometry.h): they divide by
+// right - left (230) and bottom - top + 1 (171), one pixel more than the sampling's 229 and
+// 170, as taps have always been read.
 
-// The plot area's pixel rectangle in the plot window.
-namespace PlotArea {
-inline constexpr int kLeft = 4;
-inline constexpr int kRight = 234;
-inline constexpr int kTop = 90;
-inline constexpr int kBottom = 260;
-}  // namespace PlotArea
-
-// Whether a window can be sampled and drawn: four finite bounds and spans, min < max, finite
-// positive scale factors.
-bool IsDrawableWindow(const GraphRanges& r);
-
-// The value under a tapped pixel. X divides by right - left (230) and Y by bottom - top + 1
-// (171), one pixel more than the sampling's 229 and 170: taps have always been read that way.
-double TapX(const GraphRanges& r, int px);
-double TapY(const GraphRanges& r, int py);
 // A tap counts from the frame's top and bottom lines, one pixel outside the sampled rows.
 bool IsInsidePlot(int px, int py);
 

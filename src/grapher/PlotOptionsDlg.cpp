@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QLineEdit>
 
-#include "format/NumberFormat.h"
 #include "platform/Colors.h"
 #include "platform/DataExchange.h"
 #include "platform/ExpressionLine.h"
@@ -98,17 +97,10 @@ void CPlotOptionsDlg::OnOk() {
         !DdxDouble(m_host, Field(kYMin), r.yMin) || !DdxDouble(m_host, Field(kYMax), r.yMax)) {
         return;
     }
-    const char* message = nullptr;
-    int focus = kXMin;
-    if (r.xMin >= r.xMax) {
-        message = "The maximum value of X should be bigger than the minimum value of X.";
-    } else if (r.yMin >= r.yMax) {
-        message = "The maximum value of Y should be bigger than the minimum value of Y.";
-        focus = kYMin;
-    } else if (!IsDrawableWindow(r)) {
-        // Typed bounds whose span or scale does not fit in a number.
-        message = kOutOfRangeText;
-    }
+    // After the two order checks, typed bounds whose span or scale does not fit in a number.
+    const RangeCheck check = CheckRanges(r);
+    const char* message = check == RangeCheck::Ok ? nullptr : RangeCheckMessage(check);
+    const int focus = check == RangeCheck::YNotBigger ? kYMin : kXMin;
     if (message != nullptr) {
         m_host.MessageBox(QString::fromLatin1(message), kCaption, MsgIcon::Stop, MsgButtons::Ok);
         Field(focus)->setFocus();

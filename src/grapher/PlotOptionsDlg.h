@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grapher/PlotNavigator.h"
+#include "grapher/GraphGeometry.h"
 #include "platform/DialogBase.h"
 
 class QLineEdit;

@@ -44,34 +44,11 @@ TEST(PlotTap, CoordinatesDivideBy230And171) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(IsInsidePlot(c.px, c.py), c.inside);
         if (c.inside) {
-            EXPECT_NEAR(TapX(window, c.px), c.x, 1e-12);
-            EXPECT_NEAR(TapY(window, c.py), c.y, 1e-12);
+            EXPECT_NEAR(PixelToX(window, c.px), c.x, 1e-12);
+            EXPECT_NEAR(PixelToY(window, c.py), c.y, 1e-12);
         }
     }
-    EXPECT_NEAR(TapY(window, 175), 0.0584795321637, 1e-12);
-}
-
-struct WindowCase {
-    const char* name;
-    GraphRanges window;
-    bool drawable;
-};
-
-TEST(PlotWindow, OnlyFiniteOrderedWindowsWithFiniteScalesAreDrawable) {
-    const double inf = 1.0 / 0.0;
-    const WindowCase kWindows[] = {
-        {"the default window", {-10, 10, -10, 10}, true},
-        {"min equal to max", {5, 5, -10, 10}, false},
-        {"min above max", {-10, 10, 1, 0}, false},
-        {"an infinite bound", {-inf, 10, -10, 10}, false},
-        {"a not-a-number bound", {-10, 10, 0.0 / 0.0, 10}, false},
-        {"a span that overflows", {-1e308, 1e308, -10, 10}, false},
-        {"a span so small that the scale overflows", {-10, 10, 0, 1e-310}, false},
-        {"a small span with a finite scale", {-10, 10, 0, 1e-300}, true},
-    };
-    for (const WindowCase& c : kWindows) {
-        EXPECT_EQ(IsDrawableWindow(c.window), c.drawable) << c.name;
-    }
+    EXPECT_NEAR(PixelToY(window, 175), 0.0584795321637, 1e-12);
 }
 
 struct StepCase {
@@ -280,7 +257,7 @@ TEST(PlotRefusal, ZoomOutRepeatedStopsAtTheLastDrawableWindow) {
         ASSERT_LT(steps, 10000);
     }
     EXPECT_EQ(step.message, kOutOfRange);
-    EXPECT_TRUE(IsDrawableWindow(nav.m_current));
+    EXPECT_EQ(CheckRanges(nav.m_current), RangeCheck::Ok);
     EXPECT_GT(nav.m_current.xMax, 1e307);
 }
 
