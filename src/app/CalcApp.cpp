@@ -9,6 +9,7 @@
 
 #include "app/ModeFactory.h"
 #include "app/TavMain.h"
+#include "platform/Caption.h"
 #include "platform/QtHost.h"
 #include "profile/SettingsProfile.h"
 
@@ -30,7 +31,7 @@ bool CCalcApp::InitInstance() {
     std::setlocale(LC_NUMERIC, "C");
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Tav Calculator");
+    parser.setApplicationDescription(kAppCaption);
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption scaleOption(
@@ -61,7 +62,7 @@ bool CCalcApp::InitInstance() {
     CQtHost& qtHost = *host;
     m_host = std::move(host);
     if (m_profile->RecoveredFromCorruption()) {
-        m_host->MessageBox(m_profile->RecoveryMessage(), "Tav Calculator", MsgIcon::Exclamation,
+        m_host->MessageBox(m_profile->RecoveryMessage(), kAppCaption, MsgIcon::Exclamation,
                            MsgButtons::Ok);
     }
 

@@ -7,6 +7,7 @@
 
 #include "converter/ConverterText.h"
 #include "converter/UnitConverter.h"
+#include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/DataExchange.h"
 #include "platform/ExpressionLine.h"
@@ -15,7 +16,7 @@ namespace {
 
 using Dlg = CUserConvertDlg;
 
-const QString kCaption = QStringLiteral("Tav Calculator");
+const QString kCaption = QString::fromLatin1(kAppCaption);
 
 const ControlTable kControls = {
     {-1, CtrlKind::Static, "Edit Unit Convert", 6, 4, 228, 16, CtrlBold},
@@ -73,13 +74,6 @@ CUserConvertDlg::CUserConvertDlg(IProfile& profile, IHost& host, const CLogicalS
     OnCommand(kMem, [this] { OnMem(); });
 }
 
-void CUserConvertDlg::showEvent(QShowEvent* event) {
-    if (!m_initialized) {
-        OnInitDialog();
-    }
-    CDialogBase::showEvent(event);
-}
-
 bool CUserConvertDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         for (int id : kFields) {
@@ -96,7 +90,6 @@ QLineEdit* CUserConvertDlg::Field(int id) const {
 }
 
 void CUserConvertDlg::OnInitDialog() {
-    m_initialized = true;
     m_records = LoadUserConversions(m_profile);
     auto* list = ControlAs<QListWidget>(kList);
     list->clear();

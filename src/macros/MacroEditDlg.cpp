@@ -11,6 +11,7 @@
 
 #include "macros/MacroEdit.h"
 #include "memory/MemVarDlg.h"
+#include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/ExpressionLine.h"
 
@@ -48,7 +49,7 @@ const ControlTable& Controls() {
     return table;
 }
 
-const QString kCaption = QStringLiteral("Tav Calculator");
+const QString kCaption = QString::fromLatin1(kAppCaption);
 
 // How an item of the F(X) popup edits the formula, as the calculator's keys edit the line.
 enum class FxAction { Function, Operator, Root, Insert };
@@ -142,14 +143,6 @@ CMacroEditDlg::CMacroEditDlg(IProfile& profile, IHost& host, const CLogicalScree
     OnCommand(kCut, [this] { OnClipboard(kCut); });
     OnCommand(kCopy, [this] { OnClipboard(kCopy); });
     OnCommand(kPaste, [this] { OnClipboard(kPaste); });
-}
-
-void CMacroEditDlg::showEvent(QShowEvent* event) {
-    CDialogBase::showEvent(event);
-    if (!m_opened) {
-        m_opened = true;
-        OnInitDialog();
-    }
 }
 
 bool CMacroEditDlg::eventFilter(QObject* watched, QEvent* event) {

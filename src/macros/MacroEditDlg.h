@@ -49,11 +49,10 @@ public:
     int m_editing = 0;       // 1 in the edit state
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void EnterBrowse();
     void EnterEdit();
     void LoadRecord(int index);
@@ -81,6 +80,5 @@ private:
     QComboBox* m_typeList;
     QPlainTextEdit* m_formulaEdit;
     QWidget* m_inputTarget;
-    bool m_opened = false;
     bool m_loading = false;
 };

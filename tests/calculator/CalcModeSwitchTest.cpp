@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QPushButton>
 
-#include "app/CommandBar.h"
-#include "app/Commands.h"
 #include "app/TavMain.h"
 #include "calculator/CalcDlg.h"
 #include "calculator/CalcKeypad.h"
+#include "modes/CommandBar.h"
+#include "modes/Commands.h"
 #include "platform/ScriptedHost.h"
 #include "profile/MemoryProfile.h"
 
@@ -55,7 +55,7 @@ TEST(CalcModeSwitch, TheNewDialogReadsTheStoreBeforeTheOldOneWritesIt) {
     Settle();
     auto* grapher = dynamic_cast<CAngleDlg*>(frame.LiveDialog());
     ASSERT_NE(grapher, nullptr);
-    EXPECT_EQ(grapher->m_angleMode, 1);                              // opened in DEG
+    EXPECT_EQ(grapher->m_angleMode, 1);                            // opened in DEG
     EXPECT_EQ(store.GetProfileInt("Config", "Angle Type", 0), 2);  // the calculator's RAD
 
     grapher->OnMenuCommand(Cmd::kModeCalculator);

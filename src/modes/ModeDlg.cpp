@@ -1,13 +1,19 @@
-#include "app/ModeDlg.h"
+#include "modes/ModeDlg.h"
 
-#include "app/AboutDlg.h"
-#include "app/Commands.h"
-#include "app/ConfigDlg.h"
+#include "converter/UserConvertDlg.h"
+#include "macros/MacroEditDlg.h"
+#include "memory/MemVarDlg.h"
+#include "modes/AboutDlg.h"
+#include "modes/Commands.h"
+#include "modes/ConfigDlg.h"
+#include "modes/ModeTable.h"
+#include "platform/Caption.h"
 #include "platform/ExpressionLine.h"
+#include "profile/Profile.h"
 
 CModeDlg::CModeDlg(const ControlTable& controls, const CommandBarDesc& commandBar,
                    const ModeContext& context)
-    : CDialogBase(controls, "Tav Calculator", context.host, context.screen, context.parent),
+    : CDialogBase(controls, kAppCaption, context.host, context.screen, context.parent),
       m_frame(context.frame),
       m_profile(context.profile),
       m_ownMode(commandBar.currentMode),
@@ -56,6 +62,12 @@ void CModeDlg::OnMenuCommand(int id) {
         case Cmd::kExit:
             m_frame.Exit();
             break;
+        case Cmd::kEditMacro:
+            OnEditMacro();
+            break;
+        case Cmd::kEditUnitConvert:
+            OnEditUnitConvert();
+            break;
         case Cmd::kCut:
         case Cmd::kCopy:
         case Cmd::kPaste:
@@ -90,7 +102,54 @@ void CModeDlg::OnAbout() {
 void CModeDlg::OnConfig() {
     CConfigDlg config(m_profile, m_host, m_screen, this);
     config.ReadSettings();
+    config.m_startTab = ModeRowOf(m_ownMode).configTab;
     config.Run();
+}
+
+void CModeDlg::OnEditMacro() {
+    int count = m_profile.GetProfileInt("MacroInfo", "TotalNumber", 0);
+    RunMacroEditor(count);
+}
+
+void CModeDlg::OnEditUnitConvert() {
+    RunUnitConvertEditor();
+}
+
+void CModeDlg::RunMacroEditor(int& count) {
+    CMacroEditDlg dlg(m_profile, m_host, m_screen, this);
+    dlg.m_count = count;
+    m_host.RunModal(dlg);
+    count = dlg.m_count;
+}
+
+void CModeDlg::RunUnitConvertEditor() {
+    CUserConvertDlg dlg(m_profile, m_host, m_screen, this);
+    dlg.m_memVars = MemVarAccessForTools();
+    m_host.RunModal(dlg);
+}
+
+bool CModeDlg::RecallMemVar(QString& text) {
+    CMemVarDlg dlg(m_profile, m_host, m_screen, this);
+    dlg.m_mode = CMemVarDlg::kRecall;
+    if (m_host.RunModal(dlg) != QDialog::Accepted) {
+        return false;
+    }
+    text = dlg.m_recalledText;
+    return true;
+}
+
+void CModeDlg::StoreMemVar(const QString& valueText) {
+    CMemVarDlg dlg(m_profile, m_host, m_screen, this);
+    dlg.m_mode = CMemVarDlg::kStore;
+    dlg.m_valueText = valueText;
+    m_host.RunModal(dlg);
+}
+
+MemVarAccess CModeDlg::MemVarAccessForTools() {
+    MemVarAccess access;
+    access.recall = [this](QString& text) { return RecallMemVar(text); };
+    access.store = [this](const QString& text) { StoreMemVar(text); };
+    return access;
 }
 
 void CModeDlg::OnClipboard(int id) {
