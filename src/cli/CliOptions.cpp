@@ -39,11 +39,8 @@ CliSettings ReadCliSettings(IProfile& store) {
         s.displayType = 4;  // as the formatter treats any other value
     }
     s.precision = std::clamp(store.GetProfileInt("Config", "Precision", 7), 0, 12);
-    s.angleMode = store.GetProfileInt("Config", "Angle Type", 1) == 1 ? 1 : 2;
-    s.baseMode = store.GetProfileInt("Config", "Base Type", 1);
-    if (s.baseMode < 1 || s.baseMode > 4) {
-        s.baseMode = 1;
-    }
+    // The base and angle the desktop program was left in belong to its session, not to a
+    // script: they stay DEC and DEG unless an option says otherwise.
     return s;
 }
 

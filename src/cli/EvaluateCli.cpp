@@ -1,12 +1,14 @@
 // tavcalc [options] [EXPRESSION ...]: the calculator's "=" for each expression, or for each
 // line of standard input.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
 #include "cli/CliCommand.h"
 #include "cli/CliOptions.h"
+#include "cli/Interactive.h"
 #include "cli/LineCalculator.h"
-#include "profile/SettingsProfile.h"
 
 namespace {
 
@@ -15,6 +17,30 @@ const QCommandLineOption kAngle("angle", "Angle unit: deg or rad.", "angle");
 const QCommandLineOption kDisplay("display", "Display type: float, fixed, sci, currency or eng.",
                                   "type");
 const QCommandLineOption kPrecision("precision", "Precision, 0 to 12 decimals.", "digits");
+
+// One expression per line of standard input, each answered in turn; false when one failed.
+bool ReadStandardInput(CLineCalculator& calc) {
+    // getline(3) grows its buffer with realloc, which moves the pages of a long line instead of
+    // copying them: a line takes little more memory than its own length.
+    bool allOk = true;
+    bool ok = false;
+    char* line = nullptr;
+    size_t capacity = 0;
+    ssize_t read = 0;
+    while ((read = getline(&line, &capacity, stdin)) >= 0) {
+        size_t length = static_cast<size_t>(read);
+        if (length > 0 && line[length - 1] == '\n') {
+            --length;
+        }
+        if (length > 0 && line[length - 1] == '\r') {
+            --length;
+        }
+        CliPrintLine(calc.CalculateText(line, length, ok));
+        allOk = allOk && ok;
+    }
+    std::free(line);
+    return allOk;
+}
 
 }  // namespace
 
@@ -52,30 +78,21 @@ int RunEvaluate(const CliRun& run) {
 
     bool allOk = true;
     bool ok = false;
-    if (!run.expressions.empty()) {
-        for (std::string& e : run.expressions) {
-            CliPrintLine(calc.Calculate(std::move(e), ok));
-            allOk = allOk && ok;
-        }
-        return allOk ? 0 : 1;
+    if (run.expressions.empty() && isatty(STDIN_FILENO)) {
+        RunInteractive([&](const std::string& line) { CliPrintLine(calc.Calculate(line, ok)); },
+                       InteractiveHistoryFile());
+        return 0;
     }
-
-    // getline(3) grows its buffer with realloc, which moves the pages of a long line instead of
-    // copying them: a line takes little more memory than its own length.
-    char* line = nullptr;
-    size_t capacity = 0;
-    ssize_t read = 0;
-    while ((read = getline(&line, &capacity, stdin)) >= 0) {
-        size_t length = static_cast<size_t>(read);
-        if (length > 0 && line[length - 1] == '\n') {
-            --length;
+    if (run.expressions.empty()) {
+        return ReadStandardInput(calc) ? 0 : 1;
+    }
+    for (std::string& e : run.expressions) {
+        if (e == "-") {
+            allOk = ReadStandardInput(calc) && allOk;
+            continue;
         }
-        if (length > 0 && line[length - 1] == '\r') {
-            --length;
-        }
-        CliPrintLine(calc.CalculateText(line, length, ok));
+        CliPrintLine(calc.Calculate(std::move(e), ok));
         allOk = allOk && ok;
     }
-    std::free(line);
     return allOk ? 0 : 1;
 }
