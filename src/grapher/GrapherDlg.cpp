@@ -5,14 +5,13 @@
 #include <QLineEdit>
 #include <vector>
 
-#include "app/CommandBar.h"
-#include "app/Commands.h"
 #include "grapher/GraphViewDlg.h"
 #include "grapher/GrapherKeypad.h"
-#include "macros/MacroEditDlg.h"
 #include "macros/MacroListDlg.h"
 #include "memory/ConstantsDlg.h"
-#include "memory/MemVarDlg.h"
+#include "modes/CommandBar.h"
+#include "modes/Commands.h"
+#include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/DataExchange.h"
 #include "platform/ExpressionLine.h"
@@ -22,7 +21,7 @@ using namespace GrapherKeys;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Tav Calculator");
+const QString kCaption = QString::fromLatin1(kAppCaption);
 const QColor kPlotBack(0, 151, 222);
 
 // The window edits in the order they are exchanged and stored, with their entries.
@@ -100,7 +99,7 @@ public:
 }  // namespace
 
 CGrapherDlg::CGrapherDlg(const ModeContext& context)
-    : CModeDlg(GrapherControls(), MenuResource(129), context) {
+    : CModeDlg(GrapherControls(), MenuResource(MenuRes::kGrapher), context) {
     m_formulaField = ControlAs<QLineEdit>(kFormula);
     m_equations = ControlAs<QComboBox>(kEquations);
     m_inputTarget = m_formulaField;
@@ -115,10 +114,19 @@ CGrapherDlg::CGrapherDlg(const ModeContext& context)
         Control(id)->installEventFilter(this);
     }
     ColorKeys();
+    ApplyPlotFont();
+    InitDialog();
+}
+
+void CGrapherDlg::ApplyPlotFont() {
     QFont plotFont = NormalFont();
     plotFont.setBold(true);
     Control(kPlot)->setFont(plotFont);
-    OnInitDialog();
+}
+
+void CGrapherDlg::Rescale(const CLogicalScreen& screen) {
+    CModeDlg::Rescale(screen);
+    ApplyPlotFont();
 }
 
 CGrapherDlg::~CGrapherDlg() {
@@ -449,16 +457,6 @@ void CGrapherDlg::OnMemory() {
     }
 }
 
-bool CGrapherDlg::RecallMemVar(QString& text) {
-    CMemVarDlg dlg(m_profile, m_host, m_screen, this);
-    dlg.m_mode = CMemVarDlg::kRecall;
-    if (m_host.RunModal(dlg) != QDialog::Accepted) {
-        return false;
-    }
-    text = dlg.m_recalledText;
-    return true;
-}
-
 void CGrapherDlg::OnMac() {
     QString open;
     QString close;
@@ -468,10 +466,7 @@ void CGrapherDlg::OnMac() {
 }
 
 void CGrapherDlg::OnEditMacro() {
-    CMacroEditDlg dlg(m_profile, m_host, m_screen, this);
-    dlg.m_count = m_macroCount;
-    m_host.RunModal(dlg);
-    m_macroCount = dlg.m_count;
+    RunMacroEditor(m_macroCount);
     FocusFormula();
 }
 
@@ -522,15 +517,4 @@ void CGrapherDlg::OnPlot() {
     m_host.RunModal(view);
     m_formula.ClearTokens();
     FocusFormula();
-}
-
-void CGrapherDlg::OnMenuCommand(int id) {
-    switch (id) {
-        case Cmd::kEditMacro:
-            OnEditMacro();
-            return;
-        default:
-            CModeDlg::OnMenuCommand(id);
-            return;
-    }
 }

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include "app/ModeDlg.h"
 #include "engine/FormulaEngine.h"
 #include "grapher/GraphHistory.h"
+#include "modes/ModeDlg.h"
 
 class QComboBox;
 class QLineEdit;
@@ -19,8 +19,6 @@ public:
 
     explicit CGrapherDlg(const ModeContext& context);
     ~CGrapherDlg() override;
-
-    void OnMenuCommand(int id) override;
 
     // A and D, Plot, the history popup.
     bool OnAdd();
@@ -44,23 +42,25 @@ public:
     QString m_errorText;
     CFormulaEngine m_formula;
 
+    void Rescale(const CLogicalScreen& screen) override;
+
 protected:
+    void OnInitDialog() override;
+    void OnEditMacro() override;
     void SaveSettings() override;
     QWidget* ClipboardTarget() const override { return m_inputTarget; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnInitDialog();
     void OnKey(int id);
     void OnShift(bool on);
     void OnAngle();
     void OnMemory();
     void OnMac();
-    void OnEditMacro();
     void OnEquationChosen();
-    bool RecallMemVar(QString& text);
     void ApplyShift();
     void ColorKeys();
+    void ApplyPlotFont();
     void AddHistory(const QString& text);
     void FocusFormula();
     void ShowError(const QString& text);

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <memory>
 
-#include "app/Frame.h"
 #include "grapher/GraphViewDlg.h"
 #include "grapher/GrapherDlg.h"
 #include "grapher/GrapherKeypad.h"
 #include "memory/MemVarDlg.h"
+#include "modes/Frame.h"
 #include "platform/ScriptedHost.h"
 #include "profile/MemoryProfile.h"
 
