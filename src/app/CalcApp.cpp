@@ -1,6 +1,7 @@
 #include "app/CalcApp.h"
 
 #include <clocale>
+#include <cstdio>
 
 #include <QCommandLineParser>
 #include <QScreen>
@@ -8,6 +9,7 @@
 
 #include "app/ModeFactory.h"
 #include "app/TavMain.h"
+#include "platform/Caption.h"
 #include "platform/QtHost.h"
 #include "profile/SettingsProfile.h"
 
@@ -29,7 +31,7 @@ bool CCalcApp::InitInstance() {
     std::setlocale(LC_NUMERIC, "C");
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Tav Calculator");
+    parser.setApplicationDescription(kAppCaption);
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption scaleOption(
@@ -37,25 +39,30 @@ bool CCalcApp::InitInstance() {
     parser.addOption(scaleOption);
     parser.process(m_app);
 
-    int scale = 0;
+    m_profile = std::make_unique<CSettingsProfile>();
+    int requested = 0;
     if (parser.isSet(scaleOption)) {
         bool ok = false;
-        scale = parser.value(scaleOption).toInt(&ok);
-        if (!ok || scale < 1 || scale > 16) {
+        requested = parser.value(scaleOption).toInt(&ok);
+        if (!ok || requested < 1 || requested > 16) {
             qCritical("tav-calculator: --scale takes a whole number from 1 to 16");
             return false;
         }
-    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        scale = CLogicalScreen::ChooseScale(screen->availableGeometry().size());
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QString note;
+    const int scale = TavMain::StartScale(
+        *m_profile, requested, screen ? screen->availableGeometry().size() : QSize(), note);
+    if (!note.isEmpty()) {
+        std::fprintf(stderr, "tav-calculator: %s\n", qPrintable(note));
     }
     const CLogicalScreen logical(scale);
 
-    m_profile = std::make_unique<CSettingsProfile>();
     auto host = std::make_unique<CQtHost>(nullptr, logical);
     CQtHost& qtHost = *host;
     m_host = std::move(host);
     if (m_profile->RecoveredFromCorruption()) {
-        m_host->MessageBox(m_profile->RecoveryMessage(), "Tav Calculator", MsgIcon::Exclamation,
+        m_host->MessageBox(m_profile->RecoveryMessage(), kAppCaption, MsgIcon::Exclamation,
                            MsgButtons::Ok);
     }
 

@@ -18,11 +18,6 @@
 #include <QTreeWidget>
 #include <cstdio>
 
-#include "app/AboutDlg.h"
-#include "app/AppIcon.h"
-#include "app/CommandBar.h"
-#include "app/Commands.h"
-#include "app/ConfigDlg.h"
 #include "app/ModeFactory.h"
 #include "app/TavMain.h"
 #include "calculator/CalcDlg.h"
@@ -36,6 +31,11 @@
 #include "memory/ConstantsDlg.h"
 #include "memory/MemVarDlg.h"
 #include "memory/MemoryVars.h"
+#include "modes/AboutDlg.h"
+#include "modes/AppIcon.h"
+#include "modes/CommandBar.h"
+#include "modes/Commands.h"
+#include "modes/ConfigDlg.h"
 #include "platform/Host.h"
 #include "profile/MemoryProfile.h"
 #include "statistics/Stat1Dlg.h"
@@ -364,7 +364,7 @@ int main(int argc, char** argv) {
             CConfigDlg config(profile, host, CLogicalScreen(scale));
             config.ReadSettings();
             config.m_startTab = tab;
-            config.OnInitDialog();
+            config.OnOpen();
             ok &= Grab(config, dir,
                        QString(tab == CConfigDlg::kMatrixTab ? "config-matrix" : "config-normal") +
                            suffix);

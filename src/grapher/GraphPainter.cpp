@@ -59,6 +59,10 @@ QFont GraphFont() {
         font.setStyleHint(QFont::SansSerif);
     }
     font.setPixelSize(11);
+    // Set in full, so that painting on a widget does not take the widget font's other traits.
+    font.setStretch(QFont::Unstretched);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
     return font;
 }
 

@@ -210,11 +210,11 @@ QWidget* CDialogBase::CreateControl(const ControlDef& def) {
 
 void CDialogBase::Place(const Placed& placed) {
     placed.widget->setGeometry(m_screen.ToPhysical(placed.logical));
-    if (placed.style & (CtrlSmallFont | CtrlBold)) {
-        QFont font = (placed.style & CtrlSmallFont) ? SmallFont() : NormalFont();
-        font.setBold((placed.style & CtrlBold) != 0);
-        placed.widget->setFont(font);
-    }
+    // Set on every control: a control with a style sheet keeps the font it was polished with
+    // instead of following the dialog's.
+    QFont font = (placed.style & CtrlSmallFont) ? SmallFont() : NormalFont();
+    font.setBold((placed.style & CtrlBold) != 0);
+    placed.widget->setFont(font);
 }
 
 void CDialogBase::SetLogicalSize(int w, int h) {
@@ -377,4 +377,16 @@ void CDialogBase::ApplyColors(QWidget* widget, const ColorPair& colors) {
     }
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+void CDialogBase::InitDialog() {
+    if (!m_dialogInitialised) {
+        m_dialogInitialised = true;
+        OnInitDialog();
+    }
+}
+
+void CDialogBase::showEvent(QShowEvent* event) {
+    InitDialog();
+    QDialog::showEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "statistics/Stat1Dlg.h"
 
+#include "modes/Commands.h"
 #include "platform/Colors.h"
 #include "statistics/Statistics.h"
 
@@ -40,7 +41,8 @@ constexpr int kStatButtons[] = {CStat1Dlg::kSumX, CStat1Dlg::kSumX2, CStat1Dlg::
 
 }  // namespace
 
-CStat1Dlg::CStat1Dlg(const ModeContext& context) : CStatDlgBase(Stat1Controls(), 144, context) {
+CStat1Dlg::CStat1Dlg(const ModeContext& context)
+    : CStatDlgBase(Stat1Controls(), MenuRes::kStat1, context) {
     CStatDataList::Setup setup;
     setup.variables = 1;
     setup.columnWidths = {117, 45};

@@ -1,5 +1,6 @@
 #include "statistics/Stat2Dlg.h"
 
+#include "modes/Commands.h"
 #include "platform/Colors.h"
 #include "statistics/RegressionPlot.h"
 
@@ -79,7 +80,8 @@ constexpr int kValueButtons[] = {S::kSumX,
 
 }  // namespace
 
-CStat2Dlg::CStat2Dlg(const ModeContext& context) : CStatDlgBase(Stat2Controls(), 145, context) {
+CStat2Dlg::CStat2Dlg(const ModeContext& context)
+    : CStatDlgBase(Stat2Controls(), MenuRes::kStat2, context) {
     CStatDataList::Setup setup;
     setup.variables = 2;
     setup.columnWidths = {85, 85, 40};

@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 
-#include "app/Commands.h"
-#include "app/ConfigDlg.h"
+#include "modes/Commands.h"
+#include "modes/ConfigDlg.h"
 #include "platform/Colors.h"
 
 CStatDlgBase::CStatDlgBase(const ControlTable& controls, int menuResource,

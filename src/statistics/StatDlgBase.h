@@ -3,8 +3,8 @@
 #include <QString>
 #include <memory>
 
-#include "app/ModeDlg.h"
 #include "format/NumberFormat.h"
+#include "modes/ModeDlg.h"
 #include "statistics/StatDataList.h"
 
 class CConfigDlg;

@@ -1,9 +1,9 @@
 #include <QDialog>
 
 #include "StatDlgFixture.h"
-#include "app/Commands.h"
 #include "memory/MemVarDlg.h"
 #include "memory/MemoryVars.h"
+#include "modes/Commands.h"
 #include "statistics/Stat1Dlg.h"
 
 namespace {

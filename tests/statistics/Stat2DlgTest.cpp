@@ -1,6 +1,6 @@
 #include "StatDlgFixture.h"
-#include "app/Commands.h"
 #include "grapher/GraphModel.h"
+#include "modes/Commands.h"
 #include "statistics/Stat2Dlg.h"
 
 namespace {

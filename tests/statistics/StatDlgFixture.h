@@ -12,7 +12,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/Frame.h"
+#include "modes/Frame.h"
 #include "platform/ScriptedHost.h"
 #include "profile/MemoryProfile.h"
 #include "statistics/StatDlgBase.h"

@@ -1,4 +1,4 @@
-#include "app/PlaceholderDlg.h"
+#include "modes/PlaceholderDlg.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "app/ConfigDlg.h"
+#include "modes/ConfigDlg.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <algorithm>
 
+#include "platform/Caption.h"
 #include "platform/DataExchange.h"
 #include "profile/Profile.h"
 
@@ -61,7 +62,7 @@ bool PrecisionApplies(int displayType) {
 
 CConfigDlg::CConfigDlg(IProfile& profile, IHost& host, const CLogicalScreen& screen,
                        QWidget* parent)
-    : CDialogBase(kControls, "Tav Calculator", host, screen, parent), m_profile(profile) {
+    : CDialogBase(kControls, kAppCaption, host, screen, parent), m_profile(profile) {
     SetLogicalSize(kWidth, kHeight);
 
     if (auto* tabs = ControlAs<QTabBar>(kTabId)) {
@@ -108,11 +109,11 @@ void CConfigDlg::ReadSettings() {
 }
 
 int CConfigDlg::Run() {
-    OnInitDialog();
+    OnOpen();
     return m_host.RunModal(*this);
 }
 
-void CConfigDlg::OnInitDialog() {
+void CConfigDlg::OnOpen() {
     // A hand-edited store may hold sizes outside the lists; the nearest line is selected.
     if (auto* rows = ControlAs<QComboBox>(kRowsId)) {
         rows->setCurrentIndex(std::clamp(m_matrixDefaultRows - 1, 0, 9));
@@ -200,6 +201,7 @@ void CConfigDlg::OnOK() {
     if (auto* align = ControlAs<QComboBox>(kTextAlignId)) {
         m_matrixTextAlign = align->currentIndex();
     }
+    CProfileWrites group(m_profile);
     m_profile.WriteProfileInt("Config", "Display Type", m_displayType);
     m_profile.WriteProfileInt("Config", "Precision", m_precision);
     m_profile.WriteProfileInt("Config", "Matrix Display Type", m_matrixDisplayType);

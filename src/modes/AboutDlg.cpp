@@ -1,8 +1,9 @@
-#include "app/AboutDlg.h"
+#include "modes/AboutDlg.h"
 
 #include <QLabel>
 
-#include "app/AppIcon.h"
+#include "modes/AppIcon.h"
+#include "platform/Caption.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ const ControlTable kControls = {
 }  // namespace
 
 CAboutDlg::CAboutDlg(IHost& host, const CLogicalScreen& screen, QWidget* parent)
-    : CDialogBase(kControls, "Tav Calculator", host, screen, parent) {
+    : CDialogBase(kControls, kAppCaption, host, screen, parent) {
     SetLogicalSize(240, 96);
     if (auto* icon = ControlAs<QLabel>(kIconId)) {
         icon->setPixmap(AppIconPixmap(screen.ToPhysical(32)));

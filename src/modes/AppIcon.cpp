@@ -1,4 +1,4 @@
-#include "app/AppIcon.h"
+#include "modes/AppIcon.h"
 
 #include <QPainter>
 #include <QRectF>

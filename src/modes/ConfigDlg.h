@@ -41,7 +41,7 @@ public:
     // Opens the dialog from the fields and runs it modally; QDialog::Accepted after OK.
     int Run();
     // The opening steps: lists, tabs and the start tab's values.
-    void OnInitDialog();
+    void OnOpen();
     int CurrentTab() const;
 
     int m_shownDisplayType = 0;

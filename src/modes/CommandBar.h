@@ -37,7 +37,6 @@ public:
     CCommandBar(const CommandBarDesc& desc, const CLogicalScreen& screen, const QFont& font,
                 std::function<void(int)> onCommand, QWidget* parent);
 
-    QMenuBar* MenuBar() const { return m_menuBar; }
     QMenu* FileMenu() const { return m_fileMenu; }
     QMenu* ModeMenu() const { return m_modeMenu; }
     QAction* Action(int command) const;      // a menu entry, nullptr when absent

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 
-#include "app/CommandBar.h"
-#include "app/Frame.h"
+#include "converter/MemVarAccess.h"
+#include "modes/CommandBar.h"
+#include "modes/Frame.h"
 #include "platform/DialogBase.h"
 
 class IProfile;
@@ -40,9 +42,11 @@ public:
     // nothing; derived dialogs add their commands and pass the rest on.
     virtual void OnMenuCommand(int id);
 
+    // The page and its command bar laid out at another scale.
+    void Rescale(const CLogicalScreen& screen) override;
+
     void SendClose() { OnClose(); }
     void DestroyWindow();
-    bool IsDestroyed() const { return m_destroyed; }
 
 protected:
     virtual void OnClose();
@@ -54,6 +58,20 @@ protected:
     virtual void OnConfig();
     // The edit that Cut, Copy and Paste act on (QLineEdit or QPlainTextEdit); none by default.
     virtual QWidget* ClipboardTarget() const { return nullptr; }
+    // "Edit Macro": the macro editor with the stored macro count.
+    virtual void OnEditMacro();
+    // "Edit Unit Convert": the editor of the user's conversions.
+    virtual void OnEditUnitConvert();
+
+    // The commands every mode shares, for the dialogs that override the handlers above.
+    // Runs the macro editor; count is the number of macros before and after.
+    void RunMacroEditor(int& count);
+    void RunUnitConvertEditor();
+    // The memory variables dialog: recall (true on OK, with the chosen cell's text) and store.
+    bool RecallMemVar(QString& text);
+    void StoreMemVar(const QString& valueText);
+    // How the tool dialogs (converter, user conversions) reach the memory variables.
+    MemVarAccess MemVarAccessForTools();
 
     // Escape must not hide a dialog that is embedded in the main window.
     void reject() override {}
@@ -63,8 +81,10 @@ protected:
 
 private:
     void OnClipboard(int id);
+    void BuildCommandBar();
 
     int m_ownMode;
+    CommandBarDesc m_commandBarDesc;
     CCommandBar* m_commandBar = nullptr;
     bool m_destroyed = false;
 };

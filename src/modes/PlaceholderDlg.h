@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ModeDlg.h"
+#include "modes/ModeDlg.h"
 
 // Stands in for a mode whose dialog is not there yet: the shared menus and one centred line.
 class CPlaceholderDlg : public CModeDlg {

@@ -1,4 +1,4 @@
-#include "app/CommandBar.h"
+#include "modes/CommandBar.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -9,24 +9,18 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "app/Commands.h"
+#include "modes/Commands.h"
+#include "modes/ModeTable.h"
 
 namespace {
 
-MenuItem Item(int command, const char* text) {
-    MenuItem item;
-    item.command = command;
-    item.text = QString::fromUtf8(text);
-    return item;
-}
-
 std::vector<MenuItem> ModeMenuItems(int currentMode) {
-    static constexpr int kOrder[] = {Mode::kCalculator, Mode::kMatrix, Mode::kStat1, Mode::kStat2,
-                                     Mode::kGrapher};
     std::vector<MenuItem> items;
-    for (int mode : kOrder) {
-        MenuItem item = Item(CommandOfMode(mode), ModeName(mode));
-        item.checked = mode == currentMode;
+    for (const ModeRow& row : ModeTable()) {
+        MenuItem item;
+        item.command = row.command;
+        item.text = QString::fromUtf8(row.name);
+        item.checked = row.mode == currentMode;
         items.push_back(item);
     }
     return items;
@@ -35,67 +29,19 @@ std::vector<MenuItem> ModeMenuItems(int currentMode) {
 }  // namespace
 
 const char* ModeName(int mode) {
-    switch (mode) {
-        case Mode::kCalculator:
-            return "Scientific Calculator";
-        case Mode::kGrapher:
-            return "Function Plotter";
-        case Mode::kStat1:
-            return "1-Var Statistics";
-        case Mode::kStat2:
-            return "2-Var Statistics";
-        default:
-            return "Matrix Calculator";
-    }
+    return ModeRowOf(mode).name;
 }
 
 int MenuResourceOfMode(int mode) {
-    switch (mode) {
-        case Mode::kCalculator:
-            return 130;
-        case Mode::kGrapher:
-            return 129;
-        case Mode::kStat1:
-            return 144;
-        case Mode::kStat2:
-            return 145;
-        default:
-            return 146;
-    }
+    return ModeRowOf(mode).menuResource;
 }
 
 CommandBarDesc MenuResource(int resourceId) {
+    const ModeRow& row = ModeRowOfResource(resourceId);
     CommandBarDesc desc;
-    desc.resourceId = resourceId;
-    const MenuItem about = Item(Cmd::kAbout, "About...");
-    const MenuItem config = Item(Cmd::kConfig, "Config...");
-    const MenuItem exit = Item(Cmd::kExit, "Exit");
-    switch (resourceId) {
-        case 130:
-            desc.currentMode = Mode::kCalculator;
-            desc.fileMenu = {about,
-                             MenuItem::Separator(),
-                             config,
-                             Item(Cmd::kEditUnitConvert, "Edit Unit Convert"),
-                             Item(Cmd::kEditMacro, "Edit Macro"),
-                             MenuItem::Separator(),
-                             exit};
-            break;
-        case 129:
-            desc.currentMode = Mode::kGrapher;
-            desc.fileMenu = {about, config, Item(Cmd::kEditMacro, "Edit Macro..."), exit};
-            break;
-        case 144:
-        case 145:
-            desc.currentMode = resourceId == 144 ? Mode::kStat1 : Mode::kStat2;
-            desc.fileMenu = {about, config, exit};
-            break;
-        default:
-            desc.resourceId = 146;
-            desc.currentMode = Mode::kMatrix;
-            desc.fileMenu = {about, config, Item(Cmd::kEditMacro, "Edit Macro"), exit};
-            break;
-    }
+    desc.resourceId = row.menuResource;
+    desc.currentMode = row.mode;
+    desc.fileMenu = row.fileMenu;
     return desc;
 }
 
