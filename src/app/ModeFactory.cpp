@@ -5,6 +5,8 @@
 #include "modes/Commands.h"
 #include "modes/ModeTable.h"
 #include "modes/PlaceholderDlg.h"
+#include "statistics/Stat1Dlg.h"
+#include "statistics/Stat2Dlg.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ struct ModeDialog {
 constexpr ModeDialog kModeDialogs[] = {
     {Mode::kCalculator, &Create<CCalcDlg>},
     {Mode::kGrapher, &Create<CGrapherDlg>},
+    {Mode::kStat1, &Create<CStat1Dlg>},
+    {Mode::kStat2, &Create<CStat2Dlg>},
 };
 
 }  // namespace

@@ -169,8 +169,8 @@ TEST_F(FrameTest, EachModeCommandOpensItsDialog) {
     };
     const Case cases[] = {
         {Cmd::kModeGrapher, 2, 1000, "-10"},  // the grapher's X min
-        {Cmd::kModeStat1, 3, CPlaceholderDlg::kTextId, "1-Var Statistics — coming soon"},
-        {Cmd::kModeStat2, 4, CPlaceholderDlg::kTextId, "2-Var Statistics — coming soon"},
+        {Cmd::kModeStat1, 3, 1000, "0"},      // the statistics' X field
+        {Cmd::kModeStat2, 4, 1000, "0"},
         {Cmd::kModeMatrix, 5, CPlaceholderDlg::kTextId, "Matrix Calculator — coming soon"},
         {Cmd::kModeCalculator, 1, 1000, "0"},  // the calculator's result line
     };
