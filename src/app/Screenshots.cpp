@@ -25,6 +25,7 @@
 #include "converter/ConverterDlg.h"
 #include "converter/UserConversions.h"
 #include "converter/UserConvertDlg.h"
+#include "grapher/GraphViewDlg.h"
 #include "macros/MacroEditDlg.h"
 #include "macros/MacroListDlg.h"
 #include "macros/MacroStore.h"
@@ -38,6 +39,7 @@
 #include "modes/ConfigDlg.h"
 #include "platform/Host.h"
 #include "profile/MemoryProfile.h"
+#include "statistics/RegressionPlot.h"
 #include "statistics/Stat1Dlg.h"
 #include "statistics/Stat2Dlg.h"
 
@@ -253,6 +255,17 @@ bool GrabStatistics(IHost& host, const QDir& dir, int scale) {
                 dlg->OnValue(CStat2Dlg::kR);
             }
             ok &= Grab(frame, dir, QString(quadratic ? "stat2-quadratic" : "stat2-data") + suffix);
+            if (quadratic) {
+                // The regression plot: the data points with the fitted curve.
+                const CStatList& list = dlg->Data().List();
+                const RegressionPlot plot =
+                    PrepareRegressionPlot(list, RegressionModel::Quadratic,
+                                          CStatistics(list).Fit(RegressionModel::Quadratic));
+                CGraphViewDlg view(profile, host, CLogicalScreen(scale));
+                view.m_model = plot.model;
+                view.Open();
+                ok &= Grab(view, dir, "stat2-plot" + suffix);
+            }
         }
     }
     return ok;

@@ -1,5 +1,6 @@
 #include "statistics/Stat2Dlg.h"
 
+#include "grapher/GraphViewDlg.h"
 #include "modes/Commands.h"
 #include "platform/Colors.h"
 #include "statistics/RegressionPlot.h"
@@ -99,6 +100,11 @@ CStat2Dlg::CStat2Dlg(const ModeContext& context)
     SetControlColors(kPlot, Colors::kEqualsText, QColor(0, 151, 222));
     OnCommand(kModel, [this] { OnModelMenu(); });
     OnCommand(kPlot, [this] { OnPlot(); });
+    m_runPlot = [this](CGraphModel& model) {
+        CGraphViewDlg view(m_profile, m_host, m_screen, this);
+        view.m_model = model;
+        m_host.RunModal(view);
+    };
 }
 
 const RegressionFit& CStat2Dlg::Fit() {

@@ -45,7 +45,7 @@ public:
     RegressionModel Model() const { return m_model; }
     bool FitValid() const { return m_fitValid; }
 
-    // Runs the plot window on a prepared model; tests put their own here.
+    // Runs the plot window modally on a prepared model.
     std::function<void(CGraphModel&)> m_runPlot;
 
 private:

@@ -1,5 +1,8 @@
+#include <QComboBox>
+
 #include "StatDlgFixture.h"
 #include "grapher/GraphModel.h"
+#include "grapher/GraphViewDlg.h"
 #include "modes/Commands.h"
 #include "statistics/Stat2Dlg.h"
 
@@ -168,29 +171,34 @@ TEST_F(Stat2DlgTest, AllXEqualLeavesTheFitUndefined) {
     EXPECT_EQ(m_host.m_messages.back().icon, MsgIcon::Stop);
 }
 
-TEST_F(Stat2DlgTest, PlotHandsTheFittedEquationAndThePoints) {
+TEST_F(Stat2DlgTest, PlotOpensThePlotWindowWithTheFitAndThePoints) {
     Add("1", "3");
     Add("2", "5", "2");
     Add("4", "9");
     ChooseModel(RegressionModel::Linear);
     CGraphModel shown;
-    int runs = 0;
-    m_dlg->m_runPlot = [&](CGraphModel& model) {
-        shown = model;
-        ++runs;
-    };
+    QString listed;
+    m_host.m_modalScripts.push_back([&](QDialog& dlg) {
+        auto& view = dynamic_cast<CGraphViewDlg&>(dlg);
+        view.Open();
+        shown = view.m_model;
+        listed = view.EquationCombo()->itemText(0);
+        return int(QDialog::Rejected);
+    });
     Press(S::kPlot);
-    ASSERT_EQ(runs, 1);
+    ASSERT_EQ(m_host.m_modals.size(), 1u);
+    EXPECT_EQ(listed, "R:F1(X)=2*X+1");
     ASSERT_EQ(shown.EquationCount(), 1);
-    EXPECT_EQ(shown.m_equations[0].title, "R:F1(X)=2*X+1");
     ASSERT_EQ(shown.m_dataPoints.size(), 3u);
     EXPECT_EQ(shown.m_dataPoints[0].x, 4);  // list order: the last added on top
     EXPECT_EQ(shown.m_dataPoints[0].y, 9);
+    EXPECT_EQ(shown.DataPointPixels().size(), 3u);  // every point inside the window
     EXPECT_DOUBLE_EQ(shown.m_givenRanges.xMin, 1 - 0.3 * 3);
     EXPECT_DOUBLE_EQ(shown.m_givenRanges.xMax, 4 + 0.3 * 3);
     EXPECT_DOUBLE_EQ(shown.m_givenRanges.yMin, 3 - 0.3 * 6);
     EXPECT_DOUBLE_EQ(shown.m_givenRanges.yMax, 9 + 0.3 * 6);
     EXPECT_TRUE(shown.m_dataPointsOn);
+    EXPECT_TRUE(shown.m_line);
     EXPECT_FALSE(shown.m_grid);
     EXPECT_FALSE(shown.m_coordinates);
     EXPECT_EQ(shown.m_angleMode, 1);
