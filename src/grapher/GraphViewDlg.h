@@ -75,7 +75,8 @@ public:
 
     // Runs the opening once; showing the window does it too. Tests and pictures call it to
     // open a window that is not run.
-    void Open();
+    void Open() { InitDialog(); }
+    void Rescale(const CLogicalScreen& screen) override;
 
     // Samples the current window again and repaints.
     void Resample();
@@ -105,7 +106,7 @@ public:
     QString FormatPlain(double v);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnInitDialog() override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -113,9 +114,10 @@ protected:
 
 private:
     void BuildToolBar();
+    void ApplyButtonFonts();
 
     IProfile& m_profile;
-    bool m_opened = false;
+    QWidget* m_toolBar = nullptr;
     CNumberFormat m_fullFormat;
     CNumberFormat m_plainFormat;
     std::map<int, QToolButton*> m_toolButtons;
