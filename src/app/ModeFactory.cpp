@@ -4,6 +4,8 @@
 #include "modes/Commands.h"
 #include "modes/ModeTable.h"
 #include "modes/PlaceholderDlg.h"
+#include "statistics/Stat1Dlg.h"
+#include "statistics/Stat2Dlg.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ struct ModeDialog {
 // The mode dialogs that exist; a mode of the mode table without a line here opens its stand-in.
 constexpr ModeDialog kModeDialogs[] = {
     {Mode::kCalculator, &Create<CCalcDlg>},
+    {Mode::kStat1, &Create<CStat1Dlg>},
+    {Mode::kStat2, &Create<CStat2Dlg>},
 };
 
 }  // namespace

@@ -158,7 +158,7 @@ int main(int argc, char* argv[]) {
     if (!chosen.empty() && (!expressions.empty() || chosen.size() > 1)) {
         return CliUsageError(NoExpressionsMessage(commands));
     }
-    CSettingsProfile store;
+    CSettingsProfile store(ProfileAccess::ReadOnly);
     if (store.RecoveredFromCorruption()) {
         std::fprintf(stderr, "tavcalc: %s\n", store.RecoveryMessage().toLocal8Bit().constData());
     }

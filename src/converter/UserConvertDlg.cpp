@@ -92,10 +92,7 @@ QLineEdit* CUserConvertDlg::Field(int id) const {
 void CUserConvertDlg::OnInitDialog() {
     m_records = LoadUserConversions(m_profile);
     auto* list = ControlAs<QListWidget>(kList);
-    list->clear();
-    for (const UnitEntry& record : m_records) {
-        list->addItem(FromCore(record.name));
-    }
+    FillList();
     SetListMode();
     if (m_records.empty()) {
         ClearFields();
@@ -104,6 +101,14 @@ void CUserConvertDlg::OnInitDialog() {
         m_editIndex = 0;
         list->setCurrentRow(0);
         ShowRecord(0);
+    }
+}
+
+void CUserConvertDlg::FillList() {
+    auto* list = ControlAs<QListWidget>(kList);
+    list->clear();
+    for (const UnitEntry& record : m_records) {
+        list->addItem(FromCore(record.name));
     }
 }
 
@@ -226,14 +231,15 @@ void CUserConvertDlg::OnSave() {
     }
 
     const std::string name = MakeConversionName(from, to);
-    const bool added = m_editIndex < 0;
     const int index = SaveUserConversion(m_profile, m_records, m_editIndex, name, rate,
                                          ToCore(Field(kRate)->text()));
+    // The list as stored now, with what other instances saved meanwhile.
     auto* list = ControlAs<QListWidget>(kList);
-    if (added) {
-        list->addItem(FromCore(name));
-    } else {
-        list->item(index)->setText(FromCore(name));
+    FillList();
+    if (index < 0) {
+        m_host.MessageBox(FromCore(CheckSaveLimit(kMaxUserConversions).message), kCaption,
+                          MsgIcon::Stop, MsgButtons::Ok);
+        return;
     }
     list->setCurrentRow(index);
     m_editIndex = index;
@@ -265,7 +271,7 @@ void CUserConvertDlg::OnDelete() {
         return;
     }
     DeleteUserConversion(m_profile, m_records, row);
-    delete list->takeItem(row);
+    FillList();
     SetListMode();
     const int count = static_cast<int>(m_records.size());
     if (count == 0) {

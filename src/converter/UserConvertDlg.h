@@ -52,6 +52,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FillList();
     void SetListMode();
     void SetEditMode();
     void ShowRecord(int index);  // -1 empties the fields

@@ -155,14 +155,7 @@ bool CMacroEditDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void CMacroEditDlg::OnInitDialog() {
     m_count = std::clamp(m_count, 0, MAX_MACROS);
-    const CMacroStore store(m_profile);
-    m_loading = true;
-    m_list->clear();
-    for (int i = 0; i < m_count; ++i) {
-        const MacroRecord record = store.Read(i);
-        m_list->addItem(QString::fromStdString(MacroListLine(record.name, record.type)));
-    }
-    m_loading = false;
+    FillList();
     if (m_count == 0) {
         ClearFields();
         m_editedIndex = -1;
@@ -172,6 +165,17 @@ void CMacroEditDlg::OnInitDialog() {
         SelectLine(0);
     }
     EnterBrowse();
+}
+
+void CMacroEditDlg::FillList() {
+    const CMacroStore store(m_profile);
+    m_loading = true;
+    m_list->clear();
+    for (int i = 0; i < m_count; ++i) {
+        const MacroRecord record = store.Read(i);
+        m_list->addItem(QString::fromStdString(MacroListLine(record.name, record.type)));
+    }
+    m_loading = false;
 }
 
 void CMacroEditDlg::UpdateListCaption() {
@@ -307,15 +311,14 @@ void CMacroEditDlg::OnSave() {
         }
         return;
     }
-    const bool isNew = m_editedIndex < 0;
     const int index = SaveMacro(store, m_count, m_editedIndex, fields);
-    const QString line = QString::fromStdString(MacroListLine(fields.name, fields.type));
-    if (isNew) {
-        m_loading = true;
-        m_list->addItem(line);
-        m_loading = false;
-    } else {
-        m_list->item(index)->setText(line);
+    // The list as stored now, with what other instances saved meanwhile.
+    FillList();
+    if (index < 0) {
+        m_host.MessageBox(QStringLiteral("Maximum of macro is %1").arg(MAX_MACROS), kCaption,
+                          MsgIcon::Stop, MsgButtons::Ok);
+        EnterBrowse();
+        return;
     }
     m_editedIndex = index;
     EnterBrowse();
@@ -335,8 +338,8 @@ void CMacroEditDlg::OnDelete() {
     }
     CMacroStore store(m_profile);
     const int next = DeleteMacro(store, m_count, line);
+    FillList();
     m_loading = true;
-    delete m_list->takeItem(line);
     m_list->clearSelection();
     m_loading = false;
     EnterBrowse();

@@ -59,6 +59,7 @@ private:
     void ClearFields();
     int SelectedLine() const;
     void SelectLine(int line);
+    void FillList();
     void UpdateListCaption();
 
     void OnSelect();

@@ -201,6 +201,7 @@ void CConfigDlg::OnOK() {
     if (auto* align = ControlAs<QComboBox>(kTextAlignId)) {
         m_matrixTextAlign = align->currentIndex();
     }
+    CProfileWrites group(m_profile);
     m_profile.WriteProfileInt("Config", "Display Type", m_displayType);
     m_profile.WriteProfileInt("Config", "Precision", m_precision);
     m_profile.WriteProfileInt("Config", "Matrix Display Type", m_matrixDisplayType);

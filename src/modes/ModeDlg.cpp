@@ -88,7 +88,11 @@ void CModeDlg::DestroyWindow() {
     }
     m_destroyed = true;
     hide();
-    SaveSettings();
+    {
+        // Whatever the dialog keeps reaches the disk as one replacement of the store.
+        CProfileWrites group(m_profile);
+        SaveSettings();
+    }
     if (m_frame.IsClosing()) {
         m_frame.EndFrame();
     }

@@ -168,8 +168,8 @@ TEST_F(FrameTest, EachModeCommandOpensItsDialog) {
     };
     const Case cases[] = {
         {Cmd::kModeGrapher, 2, "Function Plotter — coming soon"},
-        {Cmd::kModeStat1, 3, "1-Var Statistics — coming soon"},
-        {Cmd::kModeStat2, 4, "2-Var Statistics — coming soon"},
+        {Cmd::kModeStat1, 3, nullptr},  // the real statistics: X shows 0
+        {Cmd::kModeStat2, 4, nullptr},
         {Cmd::kModeMatrix, 5, "Matrix Calculator — coming soon"},
         {Cmd::kModeCalculator, 1, nullptr},  // the real calculator
     };
@@ -183,7 +183,7 @@ TEST_F(FrameTest, EachModeCommandOpensItsDialog) {
         if (c.text != nullptr) {
             EXPECT_EQ(m_frame->LiveDialog()->Caption(CPlaceholderDlg::kTextId), c.text);
         } else {
-            EXPECT_EQ(m_frame->LiveDialog()->Caption(1000), "0");  // its result line
+            EXPECT_EQ(m_frame->LiveDialog()->Caption(1000), "0");  // result line or X field
         }
         EXPECT_EQ(DialogCount(), 1);
     }

@@ -72,4 +72,22 @@ TEST(CalcModeSwitch, TheNewDialogReadsTheStoreBeforeTheOldOneWritesIt) {
     EXPECT_EQ(store.GetProfileInt("Config", "Angle Type", 0), 2);
 }
 
+TEST(CalcModeSwitch, ClosingWritesTheStoreOnceAndTheFrameOnceMore) {
+    CMemoryProfile store;
+    for (int i = 1; i <= 20; ++i) {
+        store.SetRaw("History", NumberedEntry("CalHistory", i), std::to_string(i));
+    }
+    store.SetRaw("History", "CalHistoryCount", "20");
+    CScriptedHost host;
+    TavMain frame(store, host, CLogicalScreen(1), Factory, [] {});
+    frame.OnFirstPaint();
+    ASSERT_NE(frame.LiveDialog(), nullptr);
+    frame.LiveDialog()->OnMenuCommand(Cmd::kExit);
+    Settle();
+    // The calculator's 26 entries in one replacement of the file, then "Mode".
+    EXPECT_EQ(store.m_replacements, 2);
+    EXPECT_EQ(store.Raw("History", "CalHistory20"), "20");
+    EXPECT_EQ(store.Raw("Config", "Mode"), "1");
+}
+
 }  // namespace
