@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
+#include <algorithm>
 
 #include "grapher/GraphImageFile.h"
 #include "grapher/GraphPainter.h"
@@ -149,10 +150,7 @@ CGraphViewDlg::CGraphViewDlg(IProfile& profile, IHost& host, const CLogicalScree
         SetControlColors(id, Colors::kBlack, Colors::kLightGreen);
     }
     SetControlColors(kCal, Colors::kEqualsText, kCalBack);
-    QFont buttonFont = NormalFont();
-    buttonFont.setBold(true);
-    Control(kSaveGraph)->setFont(buttonFont);
-    Control(kClose)->setFont(buttonFont);
+    ApplyButtonFonts();
     BuildToolBar();
     CheckControl(kTrace, true);
     DdxSetDouble(XValueEdit(), 0);
@@ -169,8 +167,25 @@ CGraphViewDlg::CGraphViewDlg(IProfile& profile, IHost& host, const CLogicalScree
     }
 }
 
+void CGraphViewDlg::ApplyButtonFonts() {
+    QFont buttonFont = NormalFont();
+    buttonFont.setBold(true);
+    Control(kSaveGraph)->setFont(buttonFont);
+    Control(kClose)->setFont(buttonFont);
+}
+
+void CGraphViewDlg::Rescale(const CLogicalScreen& screen) {
+    CDialogBase::Rescale(screen);
+    ApplyButtonFonts();
+    delete m_toolBar;
+    m_toolButtons.clear();
+    BuildToolBar();
+    update();
+}
+
 void CGraphViewDlg::BuildToolBar() {
     auto* bar = new QWidget(this);
+    m_toolBar = bar;
     bar->setObjectName("toolbar");
     bar->setGeometry(Physical(QRect(0, CLogicalScreen::kHeight - kToolBarHeight,
                                     CLogicalScreen::kWidth, kToolBarHeight)));
@@ -193,6 +208,7 @@ void CGraphViewDlg::BuildToolBar() {
         m_toolButtons[def.command] = button;
         x += 26;
     }
+    bar->show();
 }
 
 QToolButton* CGraphViewDlg::ToolButton(int command) const {
@@ -212,18 +228,9 @@ QLineEdit* CGraphViewDlg::XValueEdit() const {
     return ControlAs<QLineEdit>(kXValue);
 }
 
-void CGraphViewDlg::showEvent(QShowEvent* event) {
-    CDialogBase::showEvent(event);
-    Open();
-}
-
-void CGraphViewDlg::Open() {
-    if (m_opened) {
-        return;
-    }
-    m_opened = true;
+void CGraphViewDlg::OnInitDialog() {
     m_displayType = m_profile.GetProfileInt("Config", "Display Type", 3);
-    m_precision = m_profile.GetProfileInt("Config", "Precision", 5);
+    m_precision = std::clamp(m_profile.GetProfileInt("Config", "Precision", 5), 0, 12);
     m_trace = true;
     CheckControl(kTrace, true);
     m_rubberBand = false;

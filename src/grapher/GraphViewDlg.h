@@ -77,7 +77,8 @@ public:
 
     // Runs the opening once; showing the window does it too. Tests and pictures call it to
     // open a window that is not run.
-    void Open();
+    void Open() { InitDialog(); }
+    void Rescale(const CLogicalScreen& screen) override;
 
     // Samples the current window again and repaints.
     void Resample();
@@ -111,7 +112,7 @@ public:
     QString FormatPlain(double v);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnInitDialog() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -120,6 +121,7 @@ protected:
 
 private:
     void BuildToolBar();
+    void ApplyButtonFonts();
     // Shows a refused step's message; after a change, the labels (plain after Graph Options),
     // the samples and the picture.
     void ApplyWindowStep(const WindowStep& step, bool plainLabels = false);
@@ -129,7 +131,7 @@ private:
     void OnComboSelection(int fromId);
 
     IProfile& m_profile;
-    bool m_opened = false;
+    QWidget* m_toolBar = nullptr;
     CNumberFormat m_fullFormat;
     CNumberFormat m_plainFormat;
     std::map<int, QToolButton*> m_toolButtons;
