@@ -1,6 +1,7 @@
 #include "app/CalcApp.h"
 
 #include <clocale>
+#include <cstdio>
 
 #include <QCommandLineParser>
 #include <QScreen>
@@ -37,20 +38,25 @@ bool CCalcApp::InitInstance() {
     parser.addOption(scaleOption);
     parser.process(m_app);
 
-    int scale = 0;
+    m_profile = std::make_unique<CSettingsProfile>();
+    int requested = 0;
     if (parser.isSet(scaleOption)) {
         bool ok = false;
-        scale = parser.value(scaleOption).toInt(&ok);
-        if (!ok || scale < 1 || scale > 16) {
+        requested = parser.value(scaleOption).toInt(&ok);
+        if (!ok || requested < 1 || requested > 16) {
             qCritical("tav-calculator: --scale takes a whole number from 1 to 16");
             return false;
         }
-    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        scale = CLogicalScreen::ChooseScale(screen->availableGeometry().size());
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QString note;
+    const int scale = TavMain::StartScale(
+        *m_profile, requested, screen ? screen->availableGeometry().size() : QSize(), note);
+    if (!note.isEmpty()) {
+        std::fprintf(stderr, "tav-calculator: %s\n", qPrintable(note));
     }
     const CLogicalScreen logical(scale);
 
-    m_profile = std::make_unique<CSettingsProfile>();
     auto host = std::make_unique<CQtHost>(nullptr, logical);
     CQtHost& qtHost = *host;
     m_host = std::move(host);

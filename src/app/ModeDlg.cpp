@@ -1,6 +1,5 @@
 #include "app/ModeDlg.h"
 
-
 #include "app/AboutDlg.h"
 #include "app/Commands.h"
 #include "app/ConfigDlg.h"
@@ -11,15 +10,32 @@ CModeDlg::CModeDlg(const ControlTable& controls, const CommandBarDesc& commandBa
     : CDialogBase(controls, "Tav Calculator", context.host, context.screen, context.parent),
       m_frame(context.frame),
       m_profile(context.profile),
-      m_ownMode(commandBar.currentMode) {
+      m_ownMode(commandBar.currentMode),
+      m_commandBarDesc(commandBar) {
     // A page of the main window, not a window of its own.
     setWindowFlags(Qt::Widget);
     setAutoFillBackground(true);  // covers the frame's "Loading..."
     SetLogicalSize(CLogicalScreen::kWidth, CLogicalScreen::kHeight);
+    BuildCommandBar();
+}
+
+void CModeDlg::BuildCommandBar() {
+    if (m_commandBar != nullptr) {
+        // A command of the old bar may be running.
+        m_commandBar->hide();
+        m_commandBar->setObjectName(QString());
+        m_commandBar->deleteLater();
+    }
     m_commandBar = new CCommandBar(
-        commandBar, m_screen, NormalFont(), [this](int id) { OnMenuCommand(id); }, this);
+        m_commandBarDesc, m_screen, NormalFont(), [this](int id) { OnMenuCommand(id); }, this);
     m_commandBar->setGeometry(Physical(QRect(0, CLogicalScreen::kHeight - kCommandBarHeight,
                                              CLogicalScreen::kWidth, kCommandBarHeight)));
+    m_commandBar->show();
+}
+
+void CModeDlg::Rescale(const CLogicalScreen& screen) {
+    CDialogBase::Rescale(screen);
+    BuildCommandBar();
 }
 
 void CModeDlg::OnMenuCommand(int id) {

@@ -40,6 +40,9 @@ public:
     // nothing; derived dialogs add their commands and pass the rest on.
     virtual void OnMenuCommand(int id);
 
+    // The page and its command bar laid out at another scale.
+    void Rescale(const CLogicalScreen& screen) override;
+
     void SendClose() { OnClose(); }
     void DestroyWindow();
     bool IsDestroyed() const { return m_destroyed; }
@@ -63,8 +66,10 @@ protected:
 
 private:
     void OnClipboard(int id);
+    void BuildCommandBar();
 
     int m_ownMode;
+    CommandBarDesc m_commandBarDesc;
     CCommandBar* m_commandBar = nullptr;
     bool m_destroyed = false;
 };

@@ -41,6 +41,13 @@
 
 namespace {
 
+const char* const kUsage =
+    "Usage: tav-screenshots [DIRECTORY]\n"
+    "       tav-screenshots --icon FILE.png SIZE\n"
+    "Renders every window and dialog of Tav Calculator to PNG files in DIRECTORY\n"
+    "(default: docs/screenshots), or draws the program icon at SIZE pixels to FILE.png.\n"
+    "Runs on the offscreen platform unless QT_QPA_PLATFORM names another.\n";
+
 // Nothing modal runs while the pictures are taken.
 class CSilentHost : public IHost {
 public:
@@ -201,7 +208,17 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 4 && args[1] == "--icon") {
+    if (args.size() > 1 && (args[1] == "--help" || args[1] == "-h")) {
+        std::printf("%s", kUsage);
+        return 0;
+    }
+    const bool icon = args.size() > 1 && args[1] == "--icon";
+    if ((icon && args.size() != 4) || (!icon && args.size() > 2) ||
+        (!icon && args.size() == 2 && args[1].startsWith('-'))) {
+        std::fprintf(stderr, "%s", kUsage);
+        return 2;
+    }
+    if (icon) {
         const int size = args[3].toInt();
         if (size < 16 || !AppIconPixmap(size).save(args[2])) {
             std::fprintf(stderr, "tav-screenshots: cannot draw the icon to %s\n",
@@ -268,6 +285,19 @@ int main(int argc, char** argv) {
                 calc->OnEquals();
                 ok &= Grab(frame, dir,
                            QString("calculator-%1%2").arg(b.name, shift ? "-shift" : "") + suffix);
+            }
+        }
+        {
+            // The focus frame of a keypad key, reached with Tab from the expression line.
+            CMemoryProfile profile;
+            TavMain frame(profile, host, CLogicalScreen(scale), CreateModeDialog, [] {});
+            frame.show();
+            frame.OnFirstPaint();
+            frame.activateWindow();
+            Settle();
+            if (auto* calc = dynamic_cast<CCalcDlg*>(frame.LiveDialog())) {
+                calc->Control(CalcKeys::kDigit8)->setFocus(Qt::TabFocusReason);
+                ok &= Grab(frame, dir, "calculator-focus" + suffix);
             }
         }
         for (int tab : {CConfigDlg::kNormalTab, CConfigDlg::kMatrixTab}) {

@@ -1,8 +1,11 @@
 #include "app/TavMain.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 
 #include "app/AppIcon.h"
 #include "app/Commands.h"
@@ -16,8 +19,13 @@ class CClientArea : public QWidget {
 public:
     CClientArea(const CLogicalScreen& screen, std::function<void()> onPaint, QWidget* parent)
         : QWidget(parent), m_screen(screen), m_onPaint(std::move(onPaint)) {
-        setFixedSize(screen.ToPhysical(QSize(CLogicalScreen::kWidth, CLogicalScreen::kHeight)));
+        Rescale(screen);
         setAutoFillBackground(true);
+    }
+
+    void Rescale(const CLogicalScreen& screen) {
+        m_screen = screen;
+        setFixedSize(screen.ToPhysical(QSize(CLogicalScreen::kWidth, CLogicalScreen::kHeight)));
     }
 
 protected:
@@ -60,6 +68,69 @@ TavMain::TavMain(IProfile& profile, IHost& host, CLogicalScreen screen, ModeFact
         },
         this);
     setCentralWidget(m_client);
+    setFixedSize(m_client->size());
+
+    // The window's own keys, the same in every mode.
+    struct ScaleKey {
+        QList<QKeySequence> keys;
+        std::function<void()> run;
+    };
+    const ScaleKey scaleKeys[] = {
+        {{QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}, [this] { ZoomIn(); }},
+        {{QKeySequence::ZoomOut}, [this] { ZoomOut(); }},
+        {{QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { SetScale(0); }},
+    };
+    for (const ScaleKey& k : scaleKeys) {
+        auto* action = new QAction(this);
+        action->setShortcuts(k.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, k.run);
+        addAction(action);
+    }
+}
+
+QSize TavMain::AvailableSize() const {
+    if (m_available.isValid()) {
+        return m_available;
+    }
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize();
+}
+
+int TavMain::StartScale(IProfile& profile, int requested, QSize available, QString& note) {
+    const int scale = requested > 0 ? requested : profile.GetProfileInt("Window", "Scale", 0);
+    if (scale <= 0) {
+        return CLogicalScreen::ChooseScale(available);
+    }
+    const int fits = CLogicalScreen::MaxScale(available);
+    if (available.isValid() && scale > fits) {
+        note = QString("scale %1 does not fit the screen (%2 x %3); using %4")
+                   .arg(scale)
+                   .arg(available.width())
+                   .arg(available.height())
+                   .arg(fits);
+        return fits;
+    }
+    return scale;
+}
+
+void TavMain::SetScale(int scale) {
+    const QSize available = AvailableSize();
+    const bool automatic = scale <= 0;
+    scale = automatic ? CLogicalScreen::ChooseScale(available)
+                      : std::min(scale, CLogicalScreen::MaxScale(available));
+    m_profile.WriteProfileInt("Window", "Scale", automatic ? 0 : scale);
+    if (scale == m_screen.Scale()) {
+        return;
+    }
+    m_screen = CLogicalScreen(scale);
+    m_host.SetScreen(m_screen);
+    static_cast<CClientArea*>(m_client)->Rescale(m_screen);
+    for (CModeDlg* dialog : {m_slot1, m_slot2}) {
+        if (dialog) {
+            dialog->Rescale(m_screen);
+        }
+    }
     setFixedSize(m_client->size());
 }
 

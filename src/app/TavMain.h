@@ -32,6 +32,20 @@ public:
     // nothing.
     void OnFirstPaint();
 
+    // The whole scale factor at run time: the window, the live dialog and every later one are
+    // laid out again. SetScale(0) chooses the automatic factor. A factor is kept within what
+    // fits on the available desktop; the chosen one (0 for automatic) is remembered in the
+    // store as "Window"/"Scale".
+    void SetScale(int scale);
+    // The factor a run starts with: the requested one (--scale), else the stored one, else the
+    // automatic one; one that does not fit the available size is reduced, and note says so.
+    static int StartScale(IProfile& profile, int requested, QSize available, QString& note);
+    void ZoomIn() { SetScale(m_screen.Scale() + 1); }
+    void ZoomOut() { SetScale(m_screen.Scale() > 1 ? m_screen.Scale() - 1 : 1); }
+    // The desktop area the window may use; the primary screen's available area by default.
+    void SetAvailableSize(QSize size) { m_available = size; }
+    QSize AvailableSize() const;
+
     CModeDlg* Slot(int slot) const { return slot == 1 ? m_slot1 : slot == 2 ? m_slot2 : nullptr; }
     int CurrentSlot() const { return m_currentSlot; }
     CModeDlg* LiveDialog() const { return Slot(m_currentSlot); }
@@ -51,6 +65,7 @@ private:
     ModeFactory m_factory;
     std::function<void()> m_quit;
     QWidget* m_client = nullptr;
+    QSize m_available;
 
     CModeDlg* m_slot1 = nullptr;
     CModeDlg* m_slot2 = nullptr;

@@ -1,7 +1,11 @@
 #include "calculator/CalcDlg.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextCursor>
 #include <cstdlib>
 
@@ -66,11 +70,28 @@ CCalcDlg::CCalcDlg(const ModeContext& context)
         OnCommand(id, [this, id] { OnKey(id); });
     }
     ColorKeys();
+    ApplyEqualsFont();
+    m_line->installEventFilter(this);
+    auto* result = Control(kResult);
+    result->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(result, &QWidget::customContextMenuRequested, this,
+            [this, result](QPoint at) { OnResultMenu(result->mapTo(this, at)); });
+    auto* copyResult = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
+    copyResult->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(copyResult, &QShortcut::activated, this, [this] { OnCopyResult(); });
+    OnInitDialog();
+}
+
+void CCalcDlg::ApplyEqualsFont() {
     QFont equalsFont = NormalFont();
     equalsFont.setPixelSize(equalsFont.pixelSize() * 3 / 2);
     equalsFont.setBold(true);
     Control(kEquals)->setFont(equalsFont);
-    OnInitDialog();
+}
+
+void CCalcDlg::Rescale(const CLogicalScreen& screen) {
+    CModeDlg::Rescale(screen);
+    ApplyEqualsFont();
 }
 
 CCalcDlg::~CCalcDlg() {
@@ -113,6 +134,95 @@ QWidget* CCalcDlg::ClipboardTarget() const {
 
 QString CCalcDlg::ResultText() const {
     return Caption(kResult);
+}
+
+QString CCalcDlg::ResultForClipboard() const {
+    QString text = ResultText();
+    if (m_errorText.isEmpty()) {
+        text.remove(u',');
+    }
+    return text;
+}
+
+void CCalcDlg::OnCopyResult() {
+    QGuiApplication::clipboard()->setText(ResultForClipboard());
+    FocusLine();
+}
+
+void CCalcDlg::OnResultMenu(QPoint at) {
+    const std::vector<MenuItem> items = {{kCopyResult, "Copy Result\tCtrl+Shift+C"}};
+    if (m_host.TrackPopupMenu(items, m_screen.ToLogical(at), PopupAlign::Left) == kCopyResult) {
+        OnCopyResult();
+    } else {
+        FocusLine();
+    }
+}
+
+bool CCalcDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_line && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (mods == Qt::NoModifier) {
+            switch (key->key()) {
+                case Qt::Key_Escape:
+                    OnKey(kClear);
+                    return true;
+                case Qt::Key_Up:
+                    return StepHistory(+1);
+                case Qt::Key_Down:
+                    return StepHistory(-1);
+                default:
+                    break;
+            }
+        }
+    }
+    return CModeDlg::eventFilter(watched, event);
+}
+
+bool CCalcDlg::StepHistory(int direction) {
+    // Only from the first line upwards and the last line downwards; elsewhere the caret moves.
+    QTextCursor probe = m_line->textCursor();
+    probe.clearSelection();
+    if (probe.movePosition(direction > 0 ? QTextCursor::Up : QTextCursor::Down)) {
+        return false;
+    }
+    const int count = m_history.Count();
+    if (count == 0) {
+        return true;
+    }
+    const bool stepping = m_historyStep >= 0 && m_line->toPlainText() == m_stepText;
+    const int step = (stepping ? m_historyStep : -1) + direction;
+    if (step >= count || (!stepping && step < 0)) {
+        return true;  // nothing older, or not stepping yet
+    }
+    QTextCursor c = m_line->textCursor();
+    if (stepping) {
+        c.setPosition(m_stepStart);
+        c.setPosition(m_stepStart + m_stepLength, QTextCursor::KeepAnchor);
+    } else {
+        m_stepReplaced = c.selectedText();
+        m_stepStart = c.selectionStart();
+    }
+    m_line->setTextCursor(c);
+    if (step < 0) {
+        // Down past the newest entry gives back what the first step replaced.
+        InsertText(m_stepReplaced);
+        m_historyStep = -1;
+        return true;
+    }
+    InsertHistoryEntry(m_history.Entries()[static_cast<size_t>(count - 1 - step)]);
+    m_historyStep = step;
+    m_stepLength = m_line->textCursor().position() - m_stepStart;
+    m_stepText = m_line->toPlainText();
+    return true;
+}
+
+void CCalcDlg::InsertHistoryEntry(const std::string& entry) {
+    if (entry.find('=') == std::string::npos) {
+        InsertText(QString::fromStdString(entry));
+    } else {
+        InsertText(Format(CCalcHistory::ResultEntryValue(entry), 0));
+    }
 }
 
 void CCalcDlg::SetResult(const QString& text) {
@@ -187,6 +297,7 @@ void CCalcDlg::ApplyKeypad() {
 }
 
 void CCalcDlg::OnKey(int id) {
+    m_historyStep = -1;
     const bool hasSelection = m_line->textCursor().hasSelection();
     if (IsTextKey(id)) {
         KeyEdit e = ResolveKeyEdit(id, Caption(id).toStdString(), hasSelection);
@@ -336,6 +447,7 @@ void CCalcDlg::OnEquals() {
 }
 
 void CCalcDlg::Finish() {
+    m_historyStep = -1;
     m_formula.ClearTokens();
     FocusLine();
     m_line->selectAll();
@@ -362,12 +474,7 @@ void CCalcDlg::OnHistory() {
     }
     const int chosen = m_host.TrackPopupMenu(items, QPoint(195, 95), PopupAlign::Right);
     if (chosen >= 1 && chosen <= m_history.Count()) {
-        const std::string& entry = entries[static_cast<size_t>(chosen - 1)];
-        if (entry.find('=') == std::string::npos) {
-            InsertText(QString::fromStdString(entry));
-        } else {
-            InsertText(Format(CCalcHistory::ResultEntryValue(entry), 0));
-        }
+        InsertHistoryEntry(entries[static_cast<size_t>(chosen - 1)]);
     }
     FocusLine();
 }

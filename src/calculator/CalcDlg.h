@@ -29,6 +29,7 @@ public:
         kRecallMemVar = 4,
         kStoreMemVar = 3,
         kConstants = 1,
+        kCopyResult = 33001,  // the result line's context menu and Ctrl+Shift+C
     };
 
     explicit CCalcDlg(const ModeContext& context);
@@ -40,6 +41,11 @@ public:
     void OnHistory();
     void InsertText(const QString& text);
     void SwitchBase(int target);
+    // Puts the result on the clipboard as the calculator reads numbers: in the current base,
+    // without thousands separators. A message is copied as shown.
+    void OnCopyResult();
+    QString ResultForClipboard() const;
+    void Rescale(const CLogicalScreen& screen) override;
 
     QPlainTextEdit* ExpressionLine() const { return m_line; }
     QString ResultText() const;
@@ -63,6 +69,7 @@ protected:
     void SaveSettings() override;
     void OnConfig() override;
     QWidget* ClipboardTarget() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnInitDialog();
@@ -88,8 +95,22 @@ private:
     // FormatNumber with the dialog's settings; a displayType of 0 formats as Floating Point
     // for this one call, a baseMode overrides the base for this one call.
     QString Format(double v, int displayType = -1, int baseMode = -1);
+    void ApplyEqualsFont();
+    void OnResultMenu(QPoint at);
+    // Up and Down at the first and last line of the expression line: the history entry one
+    // step older or newer, put in as PB puts it.
+    bool StepHistory(int direction);
+    void InsertHistoryEntry(const std::string& entry);
 
     QPlainTextEdit* m_line = nullptr;
+    // Stepping through the history: the step (0 = the newest entry, -1 = not stepping), where
+    // the stepped entry stands, what it replaced, and the line's text after the step, which
+    // tells whether the user has edited since.
+    int m_historyStep = -1;
+    int m_stepStart = 0;
+    int m_stepLength = 0;
+    QString m_stepReplaced;
+    QString m_stepText;
     CCalcHistory m_history;
     CNumberFormat m_format;
 };

@@ -11,6 +11,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/LineCalculator.h"
+#include "cli/StatsCommand.h"
 #include "converter/ConvertCommand.h"
 #include "profile/SettingsProfile.h"
 
@@ -35,6 +36,26 @@ void PrintLine(const std::string& text) {
     std::fflush(stdout);
 }
 
+// --stats and --regression take their own options.
+int RunStats(const std::vector<std::string>& words) {
+    CSettingsProfile store;
+    if (store.RecoveredFromCorruption()) {
+        std::fprintf(stderr, "tavcalc: %s\n", store.RecoveryMessage().toLocal8Bit().constData());
+    }
+    std::string out;
+    std::string err;
+    const int status = RunStatsCommand(store, words, out, err);
+    if (status == 2) {
+        return UsageError(QString::fromStdString(err));
+    }
+    if (status != 0) {
+        std::fprintf(stderr, "tavcalc: %s\n", err.c_str());
+        return status;
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -44,6 +65,16 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(TAV_VERSION);
     // Qt applies the user's locale; numbers are always read and written with a "." here.
     std::setlocale(LC_NUMERIC, "C");
+
+    {
+        std::vector<std::string> words;
+        for (const QString& a : QCoreApplication::arguments().mid(1)) {
+            words.push_back(a.toLocal8Bit().toStdString());
+        }
+        if (IsStatsCommand(words)) {
+            return RunStats(words);
+        }
+    }
 
     // Expressions may begin with '-' (-5+3); only words after a dash are options.
     QStringList optionArgs{QCoreApplication::arguments().value(0, "tavcalc")};
@@ -110,6 +141,16 @@ int main(int argc, char* argv[]) {
                            "VALUE FROM TO"));
     parser.addOption(QCommandLineOption(
         "list-units", "List the categories and their units, or one CATEGORY's units.", "CATEGORY"));
+    parser.addOption(QCommandLineOption(
+        "stats",
+        "Print the one-variable statistics of data FILE (- for standard input), one "
+        "result a line: the result button's caption, a TAB and the result's text.",
+        "FILE"));
+    parser.addOption(QCommandLineOption(
+        "regression",
+        "Print the two-variable statistics of data FILE and the fit of MODEL (lin, pow, "
+        "inv, log, exp or quad); --x VALUE adds Y', --y VALUE adds X' (X1' and X2').",
+        "MODEL FILE"));
     if (!parser.parse(optionArgs)) {
         return UsageError(parser.errorText());
     }

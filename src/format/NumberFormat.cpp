@@ -123,6 +123,17 @@ int AutoDecimalsOf(double v, const char* g, int nineRun, bool* fromText) {
     int nineStart = 0;
     for (int i = 0; i < 13 && f[i] != '\0'; ++i) {
         char c = f[i];
+        if (c == '9') {
+            if (nineStart == 0) {
+                nineStart = i;
+            }
+            ++nines;
+        } else if (f[i + 1] != '\0') {
+            // Any other digit before the last one ends a run of nines, a 0 included:
+            // 0.0909... has no run to round away.
+            nines = 0;
+            nineStart = 0;
+        }
         if (c == '0') {
             if (firstZero == 0) {
                 firstZero = i;
@@ -131,15 +142,6 @@ int AutoDecimalsOf(double v, const char* g, int nineRun, bool* fromText) {
         }
         prevNZ = lastNZ != -1 ? lastNZ : i;
         lastNZ = i;
-        if (c == '9') {
-            if (nineStart == 0) {
-                nineStart = i;
-            }
-            ++nines;
-        } else if (f[i + 1] != '\0') {
-            nines = 0;
-            nineStart = 0;
-        }
     }
 
     // The last two significant decimals at the very end: judge the value rounded to 12 decimals.
@@ -175,18 +177,20 @@ int PrintFloating(char* buf, double v, int exponentPrecision, int nineRun) {
     if (a >= 1 ? std::log10(a) > 12 : std::log10(a) < -12) {
         return PrintExpo(buf, v, exponentPrecision);
     }
-    // The decimals are chosen for the value rounded to 15 significant digits, and that value is
-    // the one printed, so digits a double does not carry never show.
+    // The decimals are chosen for the value rounded to 15 significant digits, so digits a double
+    // does not carry never count; the value itself is printed with them, so its last shown digit
+    // is rounded once, not twice.
     char g[32];
     int glen = std::snprintf(g, sizeof g, "%.15g", v);
     double r = std::strtod(g, nullptr);
     bool fromText = false;
     int decimals = AutoDecimalsOf(r, g, nineRun, &fromText);
     if (fromText) {
+        // Fewer than 12 decimals of a 15-digit rounding: printing v with them gives this text.
         std::memcpy(buf, g, static_cast<size_t>(glen) + 1);
         return glen;
     }
-    return PrintFixed(buf, r, decimals);
+    return PrintFixed(buf, v, decimals);
 }
 
 int PrintFixedPoint(char* buf, double v, int precision) {
@@ -342,6 +346,15 @@ int AutoDecimals(double v, int nineRun) {
     std::snprintf(g, sizeof g, "%.15g", v);
     bool fromText = false;
     return AutoDecimalsOf(std::strtod(g, nullptr), g, nineRun, &fromText);
+}
+
+std::string FormatFloatingPoint(double v, int exponentPrecision, int nineRun) {
+    if (!std::isfinite(v)) {
+        return kOutOfRangeText;
+    }
+    char buf[kBufSize];
+    int len = PrintFloating(buf, v == 0 ? 0.0 : v, ClampPrecision(exponentPrecision), nineRun);
+    return std::string(buf, static_cast<size_t>(len));
 }
 
 double RoundToDecimals(double v, int n) {

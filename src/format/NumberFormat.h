@@ -43,6 +43,11 @@ public:
 
 // Decimals (0..13) that show v without binary noise; v is first rounded to 15 significant digits.
 int AutoDecimals(double v, int nineRun);
+// The Floating Point text of v: "0", fixed(AutoDecimals) of v itself, or the exponent form with
+// exponentPrecision decimals beyond 10^12 and below 10^-12; kOutOfRangeText when v is not finite.
+// Every Floating Point instance and the matrix cells' storage form (precision 12, nine run 4)
+// share it.
+std::string FormatFloatingPoint(double v, int exponentPrecision, int nineRun);
 // v rounded half away from zero to n-1 decimals.
 double RoundToDecimals(double v, int n);
 // "," between groups of three integer digits: -1234567.5 -> -1,234,567.5.

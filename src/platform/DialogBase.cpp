@@ -92,12 +92,8 @@ CDialogBase::CDialogBase(const ControlTable& controls, const QString& caption, I
         if (def.kind == CtrlKind::ComboBox && h > kComboFieldHeight) {
             h = kComboFieldHeight;
         }
-        widget->setGeometry(m_screen.ToPhysical(QRect(def.x, def.y, def.w, h)));
-        if (def.style & (CtrlSmallFont | CtrlBold)) {
-            QFont font = (def.style & CtrlSmallFont) ? SmallFont() : NormalFont();
-            font.setBold((def.style & CtrlBold) != 0);
-            widget->setFont(font);
-        }
+        m_layout.push_back({widget, QRect(def.x, def.y, def.w, h), def.style});
+        Place(m_layout.back());
         if (def.style & CtrlHidden) {
             widget->hide();
         }
@@ -212,8 +208,30 @@ QWidget* CDialogBase::CreateControl(const ControlDef& def) {
     return new QWidget(this);
 }
 
+void CDialogBase::Place(const Placed& placed) {
+    placed.widget->setGeometry(m_screen.ToPhysical(placed.logical));
+    // Set on every control: a control with a style sheet keeps the font it was polished with
+    // instead of following the dialog's.
+    QFont font = (placed.style & CtrlSmallFont) ? SmallFont() : NormalFont();
+    font.setBold((placed.style & CtrlBold) != 0);
+    placed.widget->setFont(font);
+}
+
 void CDialogBase::SetLogicalSize(int w, int h) {
-    setFixedSize(m_screen.ToPhysical(QSize(w, h)));
+    m_logicalSize = QSize(w, h);
+    setFixedSize(m_screen.ToPhysical(m_logicalSize));
+}
+
+void CDialogBase::Rescale(const CLogicalScreen& screen) {
+    m_screen = screen;
+    setFont(NormalFont());
+    for (const Placed& placed : m_layout) {
+        Place(placed);
+    }
+    for (const auto& [widget, colors] : m_colors) {
+        ApplyColors(widget, colors);
+    }
+    setFixedSize(m_screen.ToPhysical(m_logicalSize));
 }
 
 QWidget* CDialogBase::Control(int id) const {
@@ -325,16 +343,28 @@ void CDialogBase::SetControlColors(int id, const QColor& text, const QColor& bac
     if (widget == nullptr) {
         return;
     }
+    m_colors[widget] = {text, background};
+    ApplyColors(widget, m_colors[widget]);
+}
+
+void CDialogBase::ApplyColors(QWidget* widget, const ColorPair& colors) {
+    const QColor& text = colors.text;
+    const QColor& background = colors.background;
     if (qobject_cast<QPushButton*>(widget) != nullptr) {
         // The Fusion style shades a button's palette colour into a gradient; a style sheet
-        // gives the flat face the dialog asks for.
+        // gives the flat face the dialog asks for. The focused key wears a frame that shows on
+        // every face, light or dark.
+        const QColor focus = background.lightness() < 64 ? Qt::white : Qt::black;
         widget->setStyleSheet(
             QStringLiteral("QPushButton { color: %1; background-color: %2; border: 1px solid %3;"
                            " border-radius: 2px; padding: 0px; }"
+                           "QPushButton:focus { border: %6px solid %7; }"
                            "QPushButton:pressed { background-color: %4; }"
                            "QPushButton:disabled { color: %5; }")
                 .arg(text.name(), background.name(), background.darker(170).name(),
-                     background.darker(125).name(), DisabledText(text, background).name()));
+                     background.darker(125).name(), DisabledText(text, background).name())
+                .arg(m_screen.ToPhysical(2))
+                .arg(focus.name()));
         return;
     }
     QPalette palette = widget->palette();

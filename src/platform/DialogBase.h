@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/ControlTable.h"
 #include "platform/Host.h"
@@ -61,13 +62,32 @@ public:
     // The dialog is as large as its controls' bounding box unless set here (logical pixels).
     void SetLogicalSize(int w, int h);
 
+    // Lays the dialog out again on a screen of another scale: geometry, fonts and colours of
+    // every control of the table. Dialogs with widgets of their own extend it.
+    virtual void Rescale(const CLogicalScreen& screen);
+
 protected:
     IHost& m_host;
     CLogicalScreen m_screen;
 
 private:
+    struct Placed {
+        QWidget* widget;
+        QRect logical;
+        unsigned style;
+    };
+    struct ColorPair {
+        QColor text;
+        QColor background;
+    };
+
     QWidget* CreateControl(const ControlDef& def);
+    void Place(const Placed& placed);
+    void ApplyColors(QWidget* widget, const ColorPair& colors);
 
     std::map<int, QWidget*> m_controls;
+    std::vector<Placed> m_layout;
+    std::map<QWidget*, ColorPair> m_colors;
+    QSize m_logicalSize;
     QPushButton* m_defaultButton = nullptr;
 };

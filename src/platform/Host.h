@@ -5,6 +5,7 @@
 #include <vector>
 
 class QDialog;
+class CLogicalScreen;
 
 // Everything modal that a dialog asks of the desktop goes through the host, so that tests can
 // script the answers.
@@ -46,4 +47,7 @@ public:
 
     // The soft input panel (Qt's input method); a no-op without an on-screen keyboard.
     virtual void ShowInputPanel(bool show) = 0;
+
+    // The main window was scaled anew; popup points and fonts follow it.
+    virtual void SetScreen(const CLogicalScreen&) {}
 };

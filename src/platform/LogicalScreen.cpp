@@ -11,6 +11,14 @@ constexpr int kFrameHeight = 80;
 
 int CLogicalScreen::ChooseScale(QSize available) {
     int scale = 1;
+    while (scale < MaxScale(available) && kHeight * (scale + 1) * 3 <= available.height() * 2) {
+        ++scale;
+    }
+    return scale;
+}
+
+int CLogicalScreen::MaxScale(QSize available) {
+    int scale = 1;
     while (kWidth * (scale + 1) + kFrameWidth <= available.width() &&
            kHeight * (scale + 1) + kFrameHeight <= available.height()) {
         ++scale;

@@ -24,9 +24,13 @@ public:
     // Rounds down, so every physical pixel belongs to the logical pixel it lies in.
     QPoint ToLogical(QPoint p) const { return QPoint(FloorDiv(p.x()), FloorDiv(p.y())); }
 
-    // The whole factor that fits the logical screen (plus a margin for the window frame)
-    // comfortably on a desktop of the given size: at least 1.
+    // The automatic factor for a desktop of the given size: the largest whole factor whose
+    // window is at most two thirds of the desktop's height, leaving room for other windows; at
+    // least 1.
     static int ChooseScale(QSize available);
+    // The largest whole factor whose window (with a margin for its frame) fits on the desktop
+    // at all; at least 1. A chosen factor above it is reduced to it.
+    static int MaxScale(QSize available);
 
     // Fonts of the 240 x 320 screen in pixels, scaled: the normal dialog font (8 pt Tahoma on
     // the handheld) and the smaller one for long captions. Tahoma where installed, else the

@@ -95,6 +95,17 @@ QString CQtHost::GetSaveFileName(const QString& caption, const QString& filter,
 }
 
 int CQtHost::RunModal(QDialog& dialog) {
+    // A tool dialog lies centred on the main window's client area (which it covers exactly
+    // when it is a full screen), not where the window manager would cascade it.
+    if (m_origin) {
+        const QSize size = dialog.isWindow() && dialog.minimumSize() == dialog.maximumSize()
+                               ? dialog.minimumSize()
+                               : dialog.sizeHint();
+        const QPoint corner = m_origin->mapToGlobal(QPoint(0, 0));
+        const QPoint offset((m_origin->width() - size.width()) / 2,
+                            (m_origin->height() - size.height()) / 2);
+        dialog.setGeometry(QRect(corner + offset, size));
+    }
     return dialog.exec();
 }
 

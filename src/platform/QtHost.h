@@ -13,7 +13,7 @@ public:
     CQtHost(QWidget* origin, const CLogicalScreen& screen);
 
     void SetOrigin(QWidget* origin) { m_origin = origin; }
-    void SetScreen(const CLogicalScreen& screen) { m_screen = screen; }
+    void SetScreen(const CLogicalScreen& screen) override { m_screen = screen; }
 
     int MessageBox(const QString& text, const QString& caption, MsgIcon icon,
                    MsgButtons buttons) override;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextCursor>
 #include <QTreeWidget>
 #include <memory>
@@ -570,6 +572,120 @@ TEST_F(CalcDlgTest, CutCopyPasteActOnTheExpressionLine) {
     Select(5, 5);
     m_dlg->OnMenuCommand(57637);
     EXPECT_EQ(Line(), "1452314");
+}
+
+// Keys of the expression line beyond the edit control's own.
+class CalcKeyboardTest : public CalcDlgTest {
+protected:
+    void OpenActive() {
+        Open();
+        m_dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
+        m_dlg->ExpressionLine()->setFocus();
+    }
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(m_dlg->ExpressionLine(), static_cast<Qt::Key>(key), mods);
+    }
+};
+
+TEST_F(CalcKeyboardTest, EscapeClearsTheLineAsClrDoes) {
+    OpenActive();
+    EXPECT_EQ(Evaluate("1+2"), "3");
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(Line(), "");
+    EXPECT_EQ(m_dlg->ResultText(), "3");
+    EXPECT_TRUE(m_dlg->isVisible());
+}
+
+TEST_F(CalcKeyboardTest, UpAndDownStepThroughTheHistoryNewestFirst) {
+    OpenActive();
+    Evaluate("1+2");
+    Evaluate("1000*2");
+    SetLine("");
+    const struct {
+        int key;
+        const char* line;
+    } steps[] = {
+        {Qt::Key_Up, "1000*2"}, {Qt::Key_Up, "2000"},     {Qt::Key_Up, "1+2"},
+        {Qt::Key_Up, "3"},      {Qt::Key_Up, "3"},        {Qt::Key_Down, "1+2"},
+        {Qt::Key_Down, "2000"}, {Qt::Key_Down, "1000*2"}, {Qt::Key_Down, ""},
+        {Qt::Key_Down, ""},
+    };
+    for (const auto& s : steps) {
+        Key(s.key);
+        EXPECT_EQ(Line(), s.line) << (s.key == Qt::Key_Up ? "Up" : "Down") << " to " << s.line;
+    }
+    // The first step replaces the selection, as PB would, and Down past the newest entry gives
+    // the replaced text back.
+    SetLine("2*()");
+    Select(2, 2);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(Line(), "2*1000*2()");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Line(), "2*()");
+}
+
+TEST_F(CalcKeyboardTest, UpAndDownMoveTheCaretInsideAMultiLineText) {
+    OpenActive();
+    Evaluate("7");
+    SetLine("12\n34");
+    Select(4, 4);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(Line(), "12\n34");
+    EXPECT_EQ(Caret(), 1);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Line(), "12\n34");
+    EXPECT_EQ(Caret(), 4);
+    Key(Qt::Key_Down);  // now on the last line
+    EXPECT_EQ(Line(), "12\n34");
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Up);  // first line: the newest entry goes in at the caret
+    EXPECT_EQ(Line(), "172\n34");
+}
+
+TEST_F(CalcKeyboardTest, CopyResultWithoutSeparatorsInTheCurrentBase) {
+    OpenActive();
+    const struct {
+        int base;
+        const char* expression;
+        const char* shown;
+        const char* copied;
+    } cases[] = {
+        {1, "1234*5678", "7,006,652", "7006652"},
+        {1, "-1234.5", "-1,234.5", "-1234.5"},
+        {2, "FF", "FF", "FF"},
+        {3, "101+1", "110", "110"},
+        {1, "1/0", "Division exceeded calculation limit.", "Division exceeded calculation limit."},
+    };
+    for (const auto& c : cases) {
+        m_dlg->SwitchBase(c.base);
+        EXPECT_EQ(Evaluate(c.expression), c.shown);
+        QGuiApplication::clipboard()->clear();
+        Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied) << c.expression;
+    }
+    // A result shown in DEC and copied after switching to HEX is copied as shown: in HEX.
+    m_dlg->SwitchBase(1);
+    Evaluate("255");
+    m_dlg->SwitchBase(2);
+    Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "FF");
+}
+
+TEST_F(CalcKeyboardTest, ResultLineContextMenuCopiesTheResult) {
+    OpenActive();
+    Evaluate("1234*5678");
+    QGuiApplication::clipboard()->clear();
+    m_host.m_popupCommands = {0, CCalcDlg::kCopyResult};
+    QWidget* result = m_dlg->Control(kResult);
+    for (int i = 0; i < 2; ++i) {
+        emit result->customContextMenuRequested(QPoint(10, 5));
+    }
+    ASSERT_EQ(m_host.m_popups.size(), 2u);
+    EXPECT_EQ(PopupTexts(0), QStringList{"Copy Result\tCtrl+Shift+C"});
+    EXPECT_EQ(m_host.m_popups[0].point, QPoint(12, 67));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "7006652");
+    EXPECT_EQ(Line(), "1234*5678");  // Copy, Cut and Paste still act on the expression line
 }
 
 }  // namespace

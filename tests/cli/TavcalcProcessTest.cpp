@@ -207,4 +207,83 @@ TEST_F(TavcalcProcess, ExpandsTheStoredMacros) {
     EXPECT_EQ(o.status, 1);
 }
 
+// The differences from other calculators that the manual page and the README describe.
+TEST_F(TavcalcProcess, LanguageAsDocumented) {
+    Outcome o = Run({"--display", "float", "--", "-2^2", "-3!", "2^3^2", "log(100)", "ln(exp(1))",
+                     "e", "sin(30)", "16c7", "ncr(16,7)", "7%3", "sin 2^2", "sin(4)"});
+    EXPECT_EQ(o.out,
+              "4\n! is not supported non-integer.\n64\n2\n1\ne is not supported.\n0.5\n11440\n"
+              "ncr is not supported.\n1\n0.069756473744\n0.069756473744\n");
+}
+
 }  // namespace
+
+TEST_F(TavcalcProcess, StatisticsOfADataFile) {
+    const fs::path data = m_dir / "data.txt";
+    std::ofstream(data, std::ios::binary) << "7\t1\r\n5\t3\r\n";
+    Outcome o = Run({"--stats", data.string()});
+    EXPECT_EQ(o.out,
+              "ΣX\t22\nΣX^2\t124\nArithmetic Mean of X\t5.5\nσ(n-1) of X\t1\n"
+              "σ(n) of X\t0.866025403784\n");
+    EXPECT_EQ(o.status, 0);
+    o = Run({"--stats", "-", "--display", "sci", "--precision=2"}, "7 1 5 3\n");
+    EXPECT_EQ(o.out,
+              "ΣX\t2.20e+001\nΣX^2\t1.24e+002\nArithmetic Mean of X\t5.50e+000\n"
+              "σ(n-1) of X\t1.00e+000\nσ(n) of X\t8.66e-001\n");
+}
+
+TEST_F(TavcalcProcess, RegressionWithEstimates) {
+    const std::string quadratic = "0\t1\t1\r\n1\t2\t1\r\n2\t5\t1\r\n3\t10\t1\r\n";
+    Outcome o = Run({"--regression", "quad", "-", "--x", "4", "--y", "5"}, quadratic);
+    EXPECT_EQ(o.out,
+              "ΣX\t6\nΣX^2\t14\nMean of X\t1.5\nσ(n-1) of X\t1.290994448736\n"
+              "σ(n) of X\t1.11803398875\nΣY\t18\nΣY^2\t130\nMean of Y\t4.5\n"
+              "σ(n-1) of Y\t4.041451884327\nσ(n) of Y\t3.5\nΣXY\t42\nr\t0.9583148475\n"
+              "A\t1\nB\t0\nC\t1\nY'\t17\nX1'\t2\nX2'\t-2\n");
+    EXPECT_EQ(o.status, 0);
+
+    const std::string line = "1\t2\t1\r\n2\t4\t1\r\n3\t6\t1\r\n";
+    o = Run({"--regression", "lin", "-", "--y", "8"}, line);
+    EXPECT_NE(o.out.find("r\t1\nA\t2\nB\t0\nX'\t4\n"), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("Y'"), std::string::npos);
+    o = Run({"--regression", "pow", "-", "--x=3"}, "1 3 1\n2 12 1\n4 48 1\n");
+    EXPECT_NE(o.out.find("A\t3\nB\t2\nY'\t27\n"), std::string::npos) << o.out;
+    // A coefficient that the data leaves open shows the result line's message.
+    o = Run({"--regression", "lin", "-", "--x", "1"}, "3 1 1\n3 2 1\n");
+    EXPECT_NE(o.out.find("A\tOut of range(overflow or underflow)\n"
+                         "B\tOut of range(overflow or underflow)\n"
+                         "Y'\tOut of range(overflow or underflow)\n"),
+              std::string::npos)
+        << o.out;
+    EXPECT_EQ(o.status, 0);
+}
+
+TEST_F(TavcalcProcess, RefusedDataFileAndUsageErrors) {
+    Outcome o = Run({"--stats", "-"}, "Temperature\r\n20\t1\r\n");
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "tavcalc: File Error: standard input: line 1: \"e\" is not a number\n");
+    EXPECT_EQ(o.status, 1);
+    o = Run({"--stats", (m_dir / "missing.txt").string()});
+    EXPECT_EQ(o.err, "tavcalc: File Error: " + (m_dir / "missing.txt").string() +
+                         ": No such file or directory\n");
+    EXPECT_EQ(o.status, 1);
+
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } usage[] = {
+        {{"--stats"}, "--stats needs FILE"},
+        {{"--regression", "cubic", "-"},
+         "invalid model 'cubic' (expected lin, pow, inv, log, exp or quad)"},
+        {{"--regression", "lin", "-", "--x", "abc"}, "invalid --x 'abc' (expected a number)"},
+        {{"--regression", "lin", "-", "--y"}, "--y needs a value"},
+        {{"--stats", "-", "--x", "1"}, "unknown option '--x'"},
+        {{"--stats", "-", "--precision", "13"}, "invalid precision '13' (expected 0 to 12)"},
+    };
+    for (const auto& u : usage) {
+        o = Run(u.args);
+        EXPECT_EQ(o.err, std::string("tavcalc: ") + u.message +
+                             "\nTry 'tavcalc --help' for more information.\n");
+        EXPECT_EQ(o.status, 2);
+    }
+}

@@ -54,6 +54,11 @@ const Case kFloating[] = {
     {"NoiseAtThirteenthDecimal", 1.0000000000001, 4, "1"},
     {"JustBelowTwoAndAHalf", 2.4999999999999, 4, "2.5"},
     {"NineRunKeepsOneDecimal", 2.9999999999999, 4, "3.0"},
+    {"ZeroEndsNineRunOneEleventh", 1.0 / 11, 4, "0.090909090909"},
+    {"ZeroEndsNineRunTenElevenths", 10.0 / 11, 4, "0.909090909091"},
+    {"ZeroEndsNineRunOneOver101", 1.0 / 101, 4, "0.009900990099"},
+    {"LastDigitRoundedOnceTan", -10.42927780846251, 4, "-10.429277808463"},
+    {"LastDigitRoundedOnceAtan", 89.36340642403653, 4, "89.363406424037"},
     {"IsolatedDigitIsNoise", 0.5000000000003, 4, "0.5"},
     {"QuarterOffIn17thDigit", kQuarterOff17th, 4, "0.25"},
     {"Combination100C2", k100C2, 4, "4950"},
@@ -156,6 +161,28 @@ TEST(FormatVariantsTest, FloatingOnlyIgnoresTypeAndUsesTwelveExponentDecimals) {
         EXPECT_EQ(Show(variant, 2, 3, 1e13), "1.000000000000e+013");
         EXPECT_EQ(Show(variant, 4, 3, 1.0 / 3), "0.333333333333");
         EXPECT_EQ(Show(variant, 3, 3, 1234567.5), "1234567.5");
+    }
+}
+
+TEST(FormatFloatingPointTest, MatrixStorageForm) {
+    const struct {
+        double value;
+        const char* expected;
+    } rows[] = {
+        {0.0, "0"},
+        {-0.0, "0"},
+        {2, "2"},
+        {1.0 / 3, "0.333333333333"},
+        {1.0 / 11, "0.090909090909"},
+        {1e13, "1.000000000000e+013"},
+        {1e-13, "1.000000000000e-013"},
+        {std::numeric_limits<double>::infinity(), "Out of range(overflow or underflow)"},
+        {std::numeric_limits<double>::quiet_NaN(), "Out of range(overflow or underflow)"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(FormatFloatingPoint(row.value, 12, 4), row.expected) << row.value;
+        EXPECT_EQ(FormatFloatingPoint(row.value, 12, 4),
+                  Show(FormatVariants::MatrixPlain(), 3, 5, row.value));
     }
 }
 
@@ -308,6 +335,7 @@ const AutoCase kAutoDecimals[] = {
     {"NineRun", 2.9999999999999, 4, 1},
     {"NineRunBelowThreshold", 0.103456789999, 5, 12},
     {"NineRunAtThreshold", 0.103456789999, 4, 8},
+    {"ZeroEndsNineRun", 1.0 / 11, 4, 12},
     {"IsolatedDigit", 0.5000000000003, 4, 1},
     {"Combination100C2", k100C2, 4, 0},
     {"Combination52C5", k52C5, 4, 0},

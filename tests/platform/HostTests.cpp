@@ -17,7 +17,7 @@
 
 namespace {
 
-TEST(LogicalScreen, ChoosesTheLargestWholeScaleThatFits) {
+TEST(LogicalScreen, LargestWholeScaleThatFitsAtAll) {
     struct Case {
         const char* name;
         QSize available;
@@ -31,6 +31,27 @@ TEST(LogicalScreen, ChoosesTheLargestWholeScaleThatFits) {
         {"smaller than the screen", {200, 200}, 1},
         {"4K", {3840, 2100}, 6},
         {"wide but low", {3840, 500}, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CLogicalScreen::MaxScale(c.available), c.scale) << c.name;
+    }
+}
+
+TEST(LogicalScreen, AutomaticScaleKeepsTheWindowWithinTwoThirdsOfTheHeight) {
+    struct Case {
+        const char* name;
+        QSize available;
+        int scale;
+    } cases[] = {
+        {"full HD with task bar", {1920, 1040}, 2},
+        {"full HD with taller panels", {1920, 1000}, 2},
+        {"two thirds exactly scale 2", {1920, 960}, 2},
+        {"one pixel short", {1920, 959}, 1},
+        {"1440p", {2560, 1400}, 2},
+        {"4K", {3840, 2100}, 4},
+        {"narrow and tall", {500, 3000}, 2},
+        {"small desktop", {800, 600}, 1},
+        {"smaller than the screen", {200, 200}, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CLogicalScreen::ChooseScale(c.available), c.scale) << c.name;

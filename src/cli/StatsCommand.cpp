@@ -1,0 +1,177 @@
+#include "cli/StatsCommand.h"
+
+#include <cstdio>
+#include <functional>
+
+#include "cli/CliOptions.h"
+#include "format/CellNumber.h"
+#include "format/NumberFormat.h"
+#include "statistics/StatFile.h"
+#include "statistics/Statistics.h"
+
+namespace {
+
+struct Request {
+    bool regression = false;
+    RegressionModel model = RegressionModel::Linear;
+    std::string path;
+    bool hasX = false, hasY = false;
+    double x = 0, y = 0;
+    int displayType = 3;
+    int precision = 7;
+};
+
+std::string Trim(const std::string& s) {
+    const size_t first = s.find_first_not_of(" \t");
+    const size_t last = s.find_last_not_of(" \t");
+    return first == std::string::npos ? "" : s.substr(first, last - first + 1);
+}
+
+bool ParseRequest(const std::vector<std::string>& args, Request& r, std::string& err) {
+    size_t i = 0;
+    if (args[0] == "--stats") {
+        if (args.size() < 2) {
+            err = "--stats needs FILE";
+            return false;
+        }
+        r.path = args[1];
+        i = 2;
+    } else {
+        r.regression = true;
+        if (args.size() < 3) {
+            err = "--regression needs MODEL FILE";
+            return false;
+        }
+        bool known = false;
+        for (const RegressionModelInfo& m : RegressionModels()) {
+            if (args[1] == m.option) {
+                r.model = m.model;
+                known = true;
+            }
+        }
+        if (!known) {
+            err = "invalid model '" + args[1] + "' (expected lin, pow, inv, log, exp or quad)";
+            return false;
+        }
+        r.path = args[2];
+        i = 3;
+    }
+    for (; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        const size_t eq = name.find('=');
+        if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            err = name.rfind("--", 0) == 0 ? name + " needs a value" : "unexpected '" + name + "'";
+            return false;
+        }
+        if ((name == "--x" || name == "--y") && r.regression) {
+            const std::string number = Trim(value);
+            if (!IsNumberText(number)) {
+                err = "invalid " + name + " '" + value + "' (expected a number)";
+                return false;
+            }
+            (name == "--x" ? r.hasX : r.hasY) = true;
+            (name == "--x" ? r.x : r.y) = ParseCellNumber(number);
+        } else if (name == "--display") {
+            if (!ParseDisplay(value, r.displayType, err)) {
+                return false;
+            }
+        } else if (name == "--precision") {
+            if (!ParsePrecision(value, r.precision, err)) {
+                return false;
+            }
+        } else {
+            err = "unknown option '" + name + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadInput(const std::string& path, int variables, CStatList& list, std::string& reason) {
+    if (path != "-") {
+        return LoadStatFile(path, variables, list, reason);
+    }
+    std::string data;
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+        data.append(buffer, n);
+    }
+    return ReadStatData(data, variables, list, reason);
+}
+
+}  // namespace
+
+bool IsStatsCommand(const std::vector<std::string>& args) {
+    return !args.empty() && (args[0] == "--stats" || args[0] == "--regression");
+}
+
+int RunStatsCommand(IProfile& profile, const std::vector<std::string>& args, std::string& out,
+                    std::string& err) {
+    Request r;
+    const CliSettings settings = ReadCliSettings(profile);
+    r.displayType = settings.displayType;
+    r.precision = settings.precision;
+    if (!ParseRequest(args, r, err)) {
+        return 2;
+    }
+    const int variables = r.regression ? 2 : 1;
+    CStatList list(variables);
+    std::string reason;
+    if (!ReadInput(r.path, variables, list, reason)) {
+        err = std::string(kFileErrorText) + ": " + (r.path == "-" ? "standard input" : r.path) +
+              ": " + reason;
+        return 1;
+    }
+
+    CNumberFormat format(FormatVariants::Statistics());
+    format.m_displayType = r.displayType;
+    format.m_precision = r.precision;
+    auto line = [&](const char* caption, double value) {
+        out += caption;
+        out += '\t';
+        out += format.FormatNumber(value);
+        out += '\n';
+    };
+
+    const CStatistics s(list);
+    line("ΣX", s.Sum(0));
+    line("ΣX^2", s.SumSquares(0));
+    line(r.regression ? "Mean of X" : "Arithmetic Mean of X", s.Mean(0));
+    line("σ(n-1) of X", s.Deviation(0, true));
+    line("σ(n) of X", s.Deviation(0, false));
+    if (!r.regression) {
+        return 0;
+    }
+    line("ΣY", s.Sum(1));
+    line("ΣY^2", s.SumSquares(1));
+    line("Mean of Y", s.Mean(1));
+    line("σ(n-1) of Y", s.Deviation(1, true));
+    line("σ(n) of Y", s.Deviation(1, false));
+    line("ΣXY", s.SumXY());
+    line("r", s.Correlation());
+    const RegressionFit fit = s.Fit(r.model);
+    const bool quadratic = r.model == RegressionModel::Quadratic;
+    line("A", fit.a);
+    line("B", fit.b);
+    if (quadratic) {
+        line("C", fit.c);
+    }
+    if (!quadratic && r.hasY) {
+        line("X'", EstimateX(r.model, fit, r.y));
+    }
+    if (r.hasX) {
+        line("Y'", EstimateY(r.model, fit, r.x));
+    }
+    if (quadratic && r.hasY) {
+        line("X1'", EstimateX1(fit, r.y));
+        line("X2'", EstimateX2(fit, r.y));
+    }
+    return 0;
+}

@@ -1,0 +1,322 @@
+#include "grapher/GraphViewDlg.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+
+#include "grapher/GraphPainter.h"
+#include "platform/Colors.h"
+#include "platform/DataExchange.h"
+#include "profile/Profile.h"
+
+namespace {
+
+const QColor kCalBack(0, 151, 222);
+
+const ControlTable& Controls() {
+    using V = CGraphViewDlg;
+    static const ControlTable table = {
+        {V::kTrace, CtrlKind::CheckBox, "Trace", 4, 4, 52, 18},
+        {V::kEquations, CtrlKind::ComboBox, "", 58, 4, 148, 80},
+        {V::kAngle, CtrlKind::Static, "DEG", 208, 4, 30, 18, CtrlCenter},
+        {-1, CtrlKind::Static, "X =", 4, 28, 22, 18},
+        {V::kXValue, CtrlKind::Edit, "", 26, 28, 88, 18},
+        {V::kCal, CtrlKind::PushButton, "Cal", 118, 28, 36, 18},
+        {V::kClose, CtrlKind::PushButton, "Close", 160, 28, 76, 18},
+        {V::kResults, CtrlKind::ComboBox, "", 4, 52, 150, 80},
+        {V::kSaveGraph, CtrlKind::PushButton, "Save Graph", 160, 52, 76, 18},
+    };
+    return table;
+}
+
+// The toolbar's pictures, drawn for the screen's scale: options, magnifiers, home, undo and
+// the four arrows.
+QPixmap ToolIcon(int command, int scale) {
+    constexpr int kSize = 16;
+    QPixmap pixmap(kSize * scale, kSize * scale);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    QPen pen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    auto arrow = [&p](QPointF tip, QPointF a, QPointF b) {
+        QPainterPath path;
+        path.moveTo(tip);
+        path.lineTo(a);
+        path.lineTo(b);
+        path.closeSubpath();
+        p.fillPath(path, Qt::black);
+    };
+    switch (command) {
+        case CGraphViewDlg::kGraphOptions:
+            for (int k = 0; k < 3; ++k) {
+                const double y = 3.5 + 4.5 * k;
+                p.drawLine(QPointF(2, y), QPointF(14, y));
+                p.setBrush(Colors::kLightGreen);
+                p.drawRect(QRectF(k == 1 ? 9 : 4, y - 1.5, 3, 3));
+            }
+            break;
+        case CGraphViewDlg::kZoomIn:
+        case CGraphViewDlg::kZoomOut:
+            p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+            p.setPen(QPen(Qt::black, 2.5, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
+            p.setPen(pen);
+            p.drawLine(QPointF(4, 6), QPointF(8, 6));
+            if (command == CGraphViewDlg::kZoomIn) {
+                p.drawLine(QPointF(6, 4), QPointF(6, 8));
+            }
+            break;
+        case CGraphViewDlg::kReset: {
+            QPainterPath roof;
+            roof.moveTo(2, 8);
+            roof.lineTo(8, 2);
+            roof.lineTo(14, 8);
+            p.drawPath(roof);
+            p.drawRect(QRectF(4, 8, 8, 6));
+            break;
+        }
+        case CGraphViewDlg::kUndo: {
+            QPainterPath bend;
+            bend.moveTo(5, 6);
+            bend.cubicTo(11, 6, 14, 8, 13, 13);
+            p.drawPath(bend);
+            arrow(QPointF(1.5, 6), QPointF(6, 2.5), QPointF(6, 9.5));
+            break;
+        }
+        case CGraphViewDlg::kMoveLeft:
+            arrow(QPointF(2, 8), QPointF(9, 2), QPointF(9, 14));
+            p.drawLine(QPointF(9, 8), QPointF(14, 8));
+            break;
+        case CGraphViewDlg::kMoveRight:
+            arrow(QPointF(14, 8), QPointF(7, 2), QPointF(7, 14));
+            p.drawLine(QPointF(2, 8), QPointF(7, 8));
+            break;
+        case CGraphViewDlg::kMoveUp:
+            arrow(QPointF(8, 2), QPointF(2, 9), QPointF(14, 9));
+            p.drawLine(QPointF(8, 9), QPointF(8, 14));
+            break;
+        case CGraphViewDlg::kMoveDown:
+            arrow(QPointF(8, 14), QPointF(2, 7), QPointF(14, 7));
+            p.drawLine(QPointF(8, 2), QPointF(8, 7));
+            break;
+        default:
+            break;
+    }
+    p.end();
+    return pixmap;
+}
+
+}  // namespace
+
+const std::vector<CGraphViewDlg::ToolButtonDef>& CGraphViewDlg::ToolButtons() {
+    static const std::vector<ToolButtonDef> buttons = {
+        {kGraphOptions, "Graph Options"},
+        {kZoomIn, "Zoom In"},
+        {kZoomOut, "Zoom Out"},
+        {kReset, "Reset"},
+        {kUndo, "Undo"},
+        {kMoveLeft, "Move Left"},
+        {kMoveRight, "Move Right"},
+        {kMoveUp, "Move Up"},
+        {kMoveDown, "Move Down"},
+    };
+    return buttons;
+}
+
+CGraphViewDlg::CGraphViewDlg(IProfile& profile, IHost& host, const CLogicalScreen& screen,
+                             QWidget* parent)
+    : CDialogBase(Controls(), "Tav Calculator", host, screen, parent),
+      m_profile(profile),
+      m_fullFormat(FormatVariants::GraphFull()),
+      m_plainFormat(FormatVariants::GraphPlain()) {
+    SetLogicalSize(CLogicalScreen::kWidth, CLogicalScreen::kHeight);
+    // White around the plot area too, so that the saved picture's margin is what the screen
+    // shows.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, GraphColors::kBackground);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    for (int id : {kTrace, kSaveGraph, kClose}) {
+        SetControlColors(id, Colors::kBlack, Colors::kLightGreen);
+    }
+    SetControlColors(kCal, Colors::kEqualsText, kCalBack);
+    QFont buttonFont = NormalFont();
+    buttonFont.setBold(true);
+    Control(kSaveGraph)->setFont(buttonFont);
+    Control(kClose)->setFont(buttonFont);
+    BuildToolBar();
+    CheckControl(kTrace, true);
+    DdxSetDouble(XValueEdit(), 0);
+
+    OnCommand(kClose, [this] { reject(); });
+    OnCommand(kCal, [this] { OnCal(); });
+    OnCommand(kSaveGraph, [this] { OnSaveGraph(); });
+}
+
+void CGraphViewDlg::BuildToolBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName("toolbar");
+    bar->setGeometry(Physical(QRect(0, CLogicalScreen::kHeight - kToolBarHeight,
+                                    CLogicalScreen::kWidth, kToolBarHeight)));
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, QColor(240, 240, 240));
+    bar->setPalette(palette);
+    const int scale = Screen().Scale();
+    int x = 3;
+    for (const ToolButtonDef& def : ToolButtons()) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QString::number(def.command));
+        button->setToolTip(QString::fromLatin1(def.name));
+        button->setAutoRaise(true);
+        button->setIcon(QIcon(ToolIcon(def.command, scale)));
+        button->setIconSize(QSize(16, 16) * scale);
+        button->setGeometry(Physical(QRect(x, 1, 24, 24)));
+        const int command = def.command;
+        connect(button, &QToolButton::clicked, this, [this, command] { OnToolCommand(command); });
+        m_toolButtons[def.command] = button;
+        x += 26;
+    }
+}
+
+QToolButton* CGraphViewDlg::ToolButton(int command) const {
+    auto it = m_toolButtons.find(command);
+    return it == m_toolButtons.end() ? nullptr : it->second;
+}
+
+QComboBox* CGraphViewDlg::EquationCombo() const {
+    return ControlAs<QComboBox>(kEquations);
+}
+
+QComboBox* CGraphViewDlg::ResultsCombo() const {
+    return ControlAs<QComboBox>(kResults);
+}
+
+QLineEdit* CGraphViewDlg::XValueEdit() const {
+    return ControlAs<QLineEdit>(kXValue);
+}
+
+void CGraphViewDlg::showEvent(QShowEvent* event) {
+    CDialogBase::showEvent(event);
+    Open();
+}
+
+void CGraphViewDlg::Open() {
+    if (m_opened) {
+        return;
+    }
+    m_opened = true;
+    m_displayType = m_profile.GetProfileInt("Config", "Display Type", 3);
+    m_precision = m_profile.GetProfileInt("Config", "Precision", 5);
+    m_trace = true;
+    CheckControl(kTrace, true);
+    m_rubberBand = false;
+    m_atInitialWindow = true;
+    m_fullFormat.m_displayType = m_displayType;
+    m_fullFormat.m_precision = m_precision;
+    m_model.Open(m_fullFormat);
+    QComboBox* equations = EquationCombo();
+    equations->clear();
+    for (int k = 0; k < m_model.EquationCount(); ++k) {
+        equations->addItem(QString::fromStdString(m_model.m_equations[k].title));
+    }
+    equations->setCurrentIndex(equations->count() > 0 ? 0 : -1);
+    SetCaption(kAngle, m_model.m_angleMode == 1 ? "DEG" : "RAD");
+    update();
+    OnCal();
+}
+
+void CGraphViewDlg::Resample() {
+    m_model.Resample();
+    update();
+}
+
+void CGraphViewDlg::FormatLabels() {
+    m_fullFormat.m_displayType = m_displayType;
+    m_fullFormat.m_precision = m_precision;
+    m_model.FormatRangeLabels(m_fullFormat);
+}
+
+void CGraphViewDlg::FormatLabelsPlain() {
+    m_plainFormat.m_precision = m_precision;
+    m_model.FormatRangeLabels(m_plainFormat);
+}
+
+QString CGraphViewDlg::FormatPlain(double v) {
+    m_plainFormat.m_precision = m_precision;
+    m_plainFormat.m_errorText.clear();
+    return QString::fromStdString(m_plainFormat.FormatNumber(v));
+}
+
+void CGraphViewDlg::OnCal() {
+    QLineEdit* edit = XValueEdit();
+    if (edit->text() == "-0") {
+        edit->setText("0");
+    }
+    if (!DdxDouble(m_host, edit, m_xValue)) {
+        return;
+    }
+    static const char* const kLetters[CGraphModel::kMaxEquations] = {"R:F", "G:F", "B:F"};
+    QComboBox* results = ResultsCombo();
+    results->clear();
+    for (int k = 0; k < m_model.EquationCount(); ++k) {
+        double y = 0;
+        m_errorText = m_model.EvaluateEquation(k, m_xValue, y);
+        const QString value = m_errorText.empty() ? FormatPlain(y) : QStringLiteral("Out of range");
+        results->addItem(QString::asprintf("%s%d%s", kLetters[k], k + 1, "(X) = ") + value);
+    }
+    const int selected = EquationCombo()->currentIndex();
+    results->setCurrentIndex(results->count() == 0 ? -1 : selected >= 0 ? selected : 0);
+}
+
+void CGraphViewDlg::OnToolCommand(int command) {
+    (void)command;
+}
+
+void CGraphViewDlg::OnStylusDown(QPoint point) {
+    (void)point;
+}
+
+void CGraphViewDlg::OnStylusMove(QPoint point) {
+    (void)point;
+}
+
+void CGraphViewDlg::OnStylusUp(QPoint point) {
+    (void)point;
+}
+
+void CGraphViewDlg::OnSaveGraph() {}
+
+QImage CGraphViewDlg::RenderGraphImageOf(int scale) const {
+    return RenderGraphImage(m_model, scale);
+}
+
+void CGraphViewDlg::paintEvent(QPaintEvent* event) {
+    CDialogBase::paintEvent(event);
+    QPainter p(this);
+    p.scale(Screen().Scale(), Screen().Scale());
+    PaintGraph(p, m_model);
+}
+
+void CGraphViewDlg::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        OnStylusDown(Screen().ToLogical(event->position().toPoint()));
+    }
+}
+
+void CGraphViewDlg::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) {
+        OnStylusMove(Screen().ToLogical(event->position().toPoint()));
+    }
+}
+
+void CGraphViewDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        OnStylusUp(Screen().ToLogical(event->position().toPoint()));
+    }
+}

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "app/ModeFactory.h"
+#include "app/TavMain.h"
+#include "calculator/CalcKeypad.h"
+#include "platform/QtHost.h"
+#include "platform/ScriptedHost.h"
+#include "profile/MemoryProfile.h"
+
+namespace {
+
+const QSize kFullHd(1920, 1040);
+
+// The main window on a full HD desktop, with the real mode dialogs.
+class ShellTest : public ::testing::Test {
+protected:
+    void Start(IHost& host, int scale) {
+        m_frame = std::make_unique<TavMain>(m_profile, host, CLogicalScreen(scale),
+                                            CreateModeDialog, [] {});
+        m_frame->SetAvailableSize(kFullHd);
+        m_frame->OnFirstPaint();
+        m_frame->show();
+        m_frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    }
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::ControlModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : m_frame.get(), static_cast<Qt::Key>(key), mods);
+    }
+
+    CMemoryProfile m_profile;
+    CScriptedHost m_host;
+    std::unique_ptr<TavMain> m_frame;
+};
+
+TEST_F(ShellTest, ScaleKeysResizeTheWindowAndTheStoreRemembersTheChoice) {
+    Start(m_host, 1);
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers mods;
+        QSize window;
+        int stored;
+    } steps[] = {
+        {"Ctrl+Plus", Qt::Key_Plus, Qt::ControlModifier, {480, 640}, 2},
+        {"Ctrl+= (Plus without Shift)", Qt::Key_Equal, Qt::ControlModifier, {720, 960}, 3},
+        {"Ctrl+Plus at the largest that fits", Qt::Key_Plus, Qt::ControlModifier, {720, 960}, 3},
+        {"Ctrl+Minus", Qt::Key_Minus, Qt::ControlModifier, {480, 640}, 2},
+        {"Ctrl+Minus", Qt::Key_Minus, Qt::ControlModifier, {240, 320}, 1},
+        {"Ctrl+Minus at 1", Qt::Key_Minus, Qt::ControlModifier, {240, 320}, 1},
+        {"Ctrl+0: automatic", Qt::Key_0, Qt::ControlModifier, {480, 640}, 0},
+    };
+    for (const auto& s : steps) {
+        Key(s.key, s.mods);
+        EXPECT_EQ(m_frame->size(), s.window) << s.name;
+        EXPECT_EQ(m_frame->ClientArea()->size(), s.window) << s.name;
+        ASSERT_NE(m_frame->LiveDialog(), nullptr);
+        EXPECT_EQ(m_frame->LiveDialog()->size(), s.window) << s.name;
+        EXPECT_EQ(m_profile.GetProfileInt("Window", "Scale", -1), s.stored) << s.name;
+    }
+    // The keypad follows: "=" keeps its place in logical pixels.
+    m_frame->SetScale(3);
+    const QWidget* equals = m_frame->LiveDialog()->Control(CalcKeys::kEquals);
+    const QRect at1 = [&] {
+        m_frame->SetScale(1);
+        return equals->geometry();
+    }();
+    m_frame->SetScale(3);
+    EXPECT_EQ(equals->geometry(), QRect(at1.topLeft() * 3, at1.size() * 3));
+    // Fonts too, on keys with a style sheet of their own.
+    EXPECT_EQ(m_frame->LiveDialog()->Control(CalcKeys::kDigit7)->font().pixelSize(), 33);
+    EXPECT_EQ(m_frame->LiveDialog()->CommandBar()->font().pixelSize(), 33);
+}
+
+TEST_F(ShellTest, TheStoredFactorStartsTheNextRun) {
+    QString note;
+    EXPECT_EQ(TavMain::StartScale(m_profile, 0, kFullHd, note), 2);  // automatic
+    m_profile.WriteProfileInt("Window", "Scale", 3);
+    EXPECT_EQ(TavMain::StartScale(m_profile, 0, kFullHd, note), 3);
+    EXPECT_EQ(TavMain::StartScale(m_profile, 1, kFullHd, note), 1);  // --scale wins
+    EXPECT_EQ(note, "");
+    EXPECT_EQ(TavMain::StartScale(m_profile, 5, kFullHd, note), 3);
+    EXPECT_EQ(note, "scale 5 does not fit the screen (1920 x 1040); using 3");
+    m_profile.WriteProfileInt("Window", "Scale", 9);
+    note.clear();
+    EXPECT_EQ(TavMain::StartScale(m_profile, 0, QSize(800, 600), note), 1);
+    EXPECT_EQ(note, "scale 9 does not fit the screen (800 x 600); using 1");
+    // Nothing of the calculator's own sections is touched.
+    EXPECT_EQ(m_profile.GetProfileInt("Config", "Scale", -1), -1);
+}
+
+TEST_F(ShellTest, AToolDialogCoversTheClientAreaAtEveryScale) {
+    CQtHost host(nullptr, CLogicalScreen(1));
+    Start(host, 1);
+    host.SetOrigin(m_frame->ClientArea());
+    m_frame->move(130, 70);
+    for (int scale : {1, 2, 3}) {
+        SCOPED_TRACE(scale);
+        m_frame->SetScale(scale);
+        QRect seen;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                seen = modal->geometry();
+                static_cast<QDialog*>(modal)->reject();
+            }
+        });
+        // The Cnv key opens the unit converter.
+        m_frame->LiveDialog()->ControlAs<QPushButton>(CalcKeys::kConvert)->click();
+        const QWidget* client = m_frame->ClientArea();
+        EXPECT_EQ(seen, QRect(client->mapToGlobal(QPoint(0, 0)), client->size()));
+    }
+}
+
+}  // namespace
