@@ -1,7 +1,6 @@
 #include "matrix/MatrixFile.h"
 
 #include <fcntl.h>
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,11 +11,6 @@
 #include "format/NumberFormat.h"
 
 namespace {
-
-locale_t CLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return c;
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -177,10 +171,6 @@ bool WriteToDescriptor(int fd, const MatrixValue& matrix) {
 }
 
 }  // namespace
-
-double ParseCellNumber(const std::string& text) {
-    return strtod_l(text.c_str(), nullptr, CLocale());
-}
 
 std::string FormatCellNumber(double value) {
     CNumberFormat format(FormatVariants::MatrixEngine());

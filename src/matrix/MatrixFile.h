@@ -3,11 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "format/CellNumber.h"  // ParseCellNumber: a cell text as a number
 #include "matrix/MatrixValue.h"
-
-// Text to number as the standard decimal conversion does it (leading blanks skipped, the leading
-// number counts, anything after it is ignored, no number gives 0), whatever the C locale says.
-double ParseCellNumber(const std::string& text);
 
 // The storage form of a computed cell: Floating Point with automatic decimals and twelve decimals
 // in the exponent form; "Out of range(overflow or underflow)" for a value that is not finite.

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "format/NumberFormat.h"
 #include "matrix/MatrixEngine.h"
 #include "matrix/MatrixFile.h"
 
@@ -178,9 +177,6 @@ void ExpectClose(const std::string& expression, const MatrixValue& got, const Ex
 
 TEST(MatrixDifferential, AgreesWithExactArithmetic) {
     // 5.9090909... must not be stored as 5.91.
-    if (AutoDecimals(1.0 / 11, 4) == 1) {
-        GTEST_SKIP() << "waits for the shared formatter's fix: a 0 ends a run of nines";
-    }
     for (int seed = 1; seed <= 60; ++seed) {
         std::mt19937 rng(static_cast<unsigned>(seed));
         const int n = 1 + seed % 10;

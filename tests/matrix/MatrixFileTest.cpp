@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "MatrixTestUtil.h"
-#include "format/NumberFormat.h"
 #include "matrix/MatrixFile.h"
 
 namespace fs = std::filesystem;
@@ -80,9 +79,6 @@ TEST(CellNumbers, FormatCellNumber) {
 
 // A 0 ends a run of nines: 1/11 keeps its digits instead of rounding to 0.1.
 TEST(CellNumbers, ZeroEndsARunOfNines) {
-    if (AutoDecimals(1.0 / 11, 4) == 1) {
-        GTEST_SKIP() << "waits for the shared formatter's fix: a 0 ends a run of nines";
-    }
     EXPECT_EQ(FormatCellNumber(1.0 / 11), "0.090909090909");
 }
 
