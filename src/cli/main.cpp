@@ -11,6 +11,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/LineCalculator.h"
+#include "cli/MatrixCommand.h"
 #include "cli/StatsCommand.h"
 #include "converter/ConvertCommand.h"
 #include "profile/SettingsProfile.h"
@@ -56,6 +57,23 @@ int RunStats(const std::vector<std::string>& words) {
     return 0;
 }
 
+// --matrix reads matrix files and evaluates matrix expressions.
+int RunMatrix(const std::vector<std::string>& words) {
+    CSettingsProfile store;
+    if (store.RecoveredFromCorruption()) {
+        std::fprintf(stderr, "tavcalc: %s\n", store.RecoveryMessage().toLocal8Bit().constData());
+    }
+    std::string err;
+    const int status = RunMatrixCommand(store, words, stdin, stdout, err);
+    if (status == 2) {
+        return UsageError(QString::fromStdString(err));
+    }
+    if (!err.empty()) {
+        std::fprintf(stderr, "tavcalc: %s\n", err.c_str());
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -73,6 +91,9 @@ int main(int argc, char* argv[]) {
         }
         if (IsStatsCommand(words)) {
             return RunStats(words);
+        }
+        if (IsMatrixCommand(words)) {
+            return RunMatrix(words);
         }
     }
 
@@ -151,6 +172,11 @@ int main(int argc, char* argv[]) {
         "Print the two-variable statistics of data FILE and the fit of MODEL (lin, pow, "
         "inv, log, exp or quad); --x VALUE adds Y', --y VALUE adds X' (X1' and X2').",
         "MODEL FILE"));
+    parser.addOption(QCommandLineOption(
+        "matrix",
+        "Evaluate matrix expressions over [M1], [M2], [M3] and [M Ans] as the matrix\n"
+        "calculator does; --m1, --m2, --m3, --mans FILE load them, --chain keeps each result\n"
+        "as [M Ans] (tavcalc --matrix --help tells more)."));
     if (!parser.parse(optionArgs)) {
         return UsageError(parser.errorText());
     }

@@ -58,7 +58,7 @@ extern const char* const kScratchWriteFailed;  // "System Error : Check your fre
 // success, m_matrices[3].
 class CMatrixEngine {
 public:
-    // Scratch files in a private directory under $TMPDIR (or /tmp).
+    // Scratch files in a private directory under $XDG_RUNTIME_DIR, $TMPDIR or /tmp.
     CMatrixEngine();
     explicit CMatrixEngine(IScratchFiles& scratch);
     virtual ~CMatrixEngine();

@@ -7,9 +7,15 @@
 #include "matrix/MatrixFile.h"
 
 CScratchDirectory::CScratchDirectory(std::string base) : m_base(std::move(base)) {
+    // The user's runtime directory is private and usually in memory; else the temporary one.
+    for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const char* dir = std::getenv(variable);
+        if (m_base.empty() && dir != nullptr && dir[0] != '\0') {
+            m_base = dir;
+        }
+    }
     if (m_base.empty()) {
-        const char* tmp = std::getenv("TMPDIR");
-        m_base = tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp";
+        m_base = "/tmp";
     }
 }
 

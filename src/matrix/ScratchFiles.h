@@ -21,7 +21,7 @@ public:
 // A second evaluation, another instance or a planted link can neither see nor redirect them.
 class CScratchDirectory : public IScratchFiles {
 public:
-    // base empty: $TMPDIR, else /tmp.
+    // base empty: $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp.
     explicit CScratchDirectory(std::string base = {});
     ~CScratchDirectory() override;
 
