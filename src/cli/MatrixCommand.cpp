@@ -201,8 +201,7 @@ int RunMatrixCommand(IProfile& profile, const std::vector<std::string>& args, st
         MatrixValue& m = lines.m_matrices[static_cast<size_t>(k)];
         m.rows = 1;
         m.cols = 1;
-        if (!r.files[k].empty() &&
-            !ReadMatrixFile(r.files[k], m, MatrixReadOptions::UserFile())) {
+        if (!r.files[k].empty() && !ReadMatrixFile(r.files[k], m, MatrixReadOptions::UserFile())) {
             err = r.files[k] + " is invalid.";
             return 1;
         }

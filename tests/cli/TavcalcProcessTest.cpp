@@ -357,7 +357,9 @@ TEST_F(TavcalcProcess, MatrixFileAndUsageErrors) {
     const fs::path bad = m_dir / "bad.txt";
     const struct {
         std::string bytes;
-    } files[] = {{"[11*2]\r\n"}, {"[2 2]\r\n"}, {"[1*1]\r\n" + std::string(32, '1') + "\r\n"},
+    } files[] = {{"[11*2]\r\n"},
+                 {"[2 2]\r\n"},
+                 {"[1*1]\r\n" + std::string(32, '1') + "\r\n"},
                  {"no header\r\n"}};
     for (const auto& f : files) {
         std::ofstream(bad, std::ios::binary) << f.bytes;
