@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <clocale>
 
-#include "app/Frame.h"
 #include "calculator/CalcDlg.h"
 #include "calculator/CalcKeypad.h"
+#include "modes/Frame.h"
 #include "platform/QtHost.h"
 #include "profile/MemoryProfile.h"
 

@@ -1,20 +1,43 @@
 #include "app/ModeFactory.h"
 
-#include "app/Commands.h"
-#include "app/PlaceholderDlg.h"
 #include "calculator/CalcDlg.h"
+#include "grapher/GrapherDlg.h"
+#include "modes/Commands.h"
+#include "modes/ModeTable.h"
+#include "modes/PlaceholderDlg.h"
+#include "statistics/Stat1Dlg.h"
+#include "statistics/Stat2Dlg.h"
+
+namespace {
+
+using DialogCreator = std::unique_ptr<CModeDlg> (*)(const ModeContext&);
+
+template <class Dlg>
+std::unique_ptr<CModeDlg> Create(const ModeContext& context) {
+    return std::make_unique<Dlg>(context);
+}
+
+struct ModeDialog {
+    int mode;
+    DialogCreator create;
+};
+
+// The mode dialogs that exist; a mode of the mode table without a line here opens its stand-in.
+constexpr ModeDialog kModeDialogs[] = {
+    {Mode::kCalculator, &Create<CCalcDlg>},
+    {Mode::kGrapher, &Create<CGrapherDlg>},
+    {Mode::kStat1, &Create<CStat1Dlg>},
+    {Mode::kStat2, &Create<CStat2Dlg>},
+};
+
+}  // namespace
 
 std::unique_ptr<CModeDlg> CreateModeDialog(int mode, const ModeContext& context) {
-    switch (mode) {
-        case Mode::kCalculator:
-            return std::make_unique<CCalcDlg>(context);
-        case Mode::kGrapher:
-            return std::make_unique<CPlaceholderDlg>(Mode::kGrapher, context);
-        case Mode::kStat1:
-            return std::make_unique<CPlaceholderDlg>(Mode::kStat1, context);
-        case Mode::kStat2:
-            return std::make_unique<CPlaceholderDlg>(Mode::kStat2, context);
-        default:
-            return std::make_unique<CPlaceholderDlg>(Mode::kMatrix, context);
+    const int known = ModeRowOf(mode).mode;
+    for (const ModeDialog& dialog : kModeDialogs) {
+        if (dialog.mode == known) {
+            return dialog.create(context);
+        }
     }
+    return std::make_unique<CPlaceholderDlg>(known, context);
 }

@@ -3,9 +3,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/ModeDlg.h"
+#include "modes/ModeDlg.h"
 
 using ModeFactory = std::function<std::unique_ptr<CModeDlg>(int mode, const ModeContext&)>;
 
-// The dialog of a mode: 1 calculator, 2 grapher, 3 and 4 statistics, any other the matrix.
+// The dialog of a mode (modes/ModeTable.h); any number without a mode of its own is the matrix
+// calculator.
 std::unique_ptr<CModeDlg> CreateModeDialog(int mode, const ModeContext& context);

@@ -18,11 +18,6 @@
 #include <QTreeWidget>
 #include <cstdio>
 
-#include "app/AboutDlg.h"
-#include "app/AppIcon.h"
-#include "app/CommandBar.h"
-#include "app/Commands.h"
-#include "app/ConfigDlg.h"
 #include "app/ModeFactory.h"
 #include "app/TavMain.h"
 #include "calculator/CalcDlg.h"
@@ -30,14 +25,23 @@
 #include "converter/ConverterDlg.h"
 #include "converter/UserConversions.h"
 #include "converter/UserConvertDlg.h"
+#include "grapher/GraphViewDlg.h"
 #include "macros/MacroEditDlg.h"
 #include "macros/MacroListDlg.h"
 #include "macros/MacroStore.h"
 #include "memory/ConstantsDlg.h"
 #include "memory/MemVarDlg.h"
 #include "memory/MemoryVars.h"
+#include "modes/AboutDlg.h"
+#include "modes/AppIcon.h"
+#include "modes/CommandBar.h"
+#include "modes/Commands.h"
+#include "modes/ConfigDlg.h"
 #include "platform/Host.h"
 #include "profile/MemoryProfile.h"
+#include "statistics/RegressionPlot.h"
+#include "statistics/Stat1Dlg.h"
+#include "statistics/Stat2Dlg.h"
 
 namespace {
 
@@ -199,6 +203,74 @@ bool GrabToolDialogs(IHost& host, const QDir& dir, int scale) {
     return ok;
 }
 
+// The statistics modes with data, a result, the edit state and the quadratic model.
+bool GrabStatistics(IHost& host, const QDir& dir, int scale) {
+    const QString suffix = QString("-x%1").arg(scale);
+    bool ok = true;
+    auto add = [](CDialogBase& dlg, const QStringList& fields) {
+        const int ids[] = {CStatDataList::kX, CStatDataList::kY, CStatDataList::kCount};
+        const bool two = fields.size() == 3;
+        for (int i = 0; i < fields.size(); ++i) {
+            dlg.ControlAs<QLineEdit>(two ? ids[i] : ids[i == 0 ? 0 : 2])->setText(fields[i]);
+        }
+        dlg.ControlAs<QPushButton>(CStatDataList::kAdd)->click();
+    };
+    {
+        CMemoryProfile profile;
+        TavMain frame(profile, host, CLogicalScreen(scale), CreateModeDialog, [] {});
+        frame.show();
+        frame.OnFirstPaint();
+        frame.SetMode(Mode::kStat1);
+        frame.SwitchMode();
+        Settle();
+        if (auto* dlg = dynamic_cast<CStat1Dlg*>(frame.LiveDialog())) {
+            for (const char* row :
+                 {"5|3", "7|1", "2.5|2", "-1.25|4", "1.5e13|1", "0.333333333333|10"}) {
+                add(*dlg, QString(row).split('|'));
+            }
+            dlg->OnStatistic(CStat1Dlg::kSampleDeviation);
+            ok &= Grab(frame, dir, "stat1-data" + suffix);
+            auto* list = dlg->ControlAs<QTreeWidget>(CStatDataList::kList);
+            list->setCurrentItem(list->topLevelItem(2));
+            dlg->Data().OnEdit();
+            ok &= Grab(frame, dir, "stat1-edit" + suffix);
+        }
+    }
+    for (bool quadratic : {false, true}) {
+        CMemoryProfile profile;
+        TavMain frame(profile, host, CLogicalScreen(scale), CreateModeDialog, [] {});
+        frame.show();
+        frame.OnFirstPaint();
+        frame.SetMode(Mode::kStat2);
+        frame.SwitchMode();
+        Settle();
+        if (auto* dlg = dynamic_cast<CStat2Dlg*>(frame.LiveDialog())) {
+            for (const char* row : {"0|1|1", "1|2|1", "2|5|2", "3|10|1", "4|17.2|1", "-1|2.1|3"}) {
+                add(*dlg, QString(row).split('|'));
+            }
+            if (quadratic) {
+                dlg->SetModel(RegressionModel::Quadratic);
+                dlg->OnValue(CStat2Dlg::kA);
+            } else {
+                dlg->OnValue(CStat2Dlg::kR);
+            }
+            ok &= Grab(frame, dir, QString(quadratic ? "stat2-quadratic" : "stat2-data") + suffix);
+            if (quadratic) {
+                // The regression plot: the data points with the fitted curve.
+                const CStatList& list = dlg->Data().List();
+                const RegressionPlot plot =
+                    PrepareRegressionPlot(list, RegressionModel::Quadratic,
+                                          CStatistics(list).Fit(RegressionModel::Quadratic));
+                CGraphViewDlg view(profile, host, CLogicalScreen(scale));
+                view.m_model = plot.model;
+                view.Open();
+                ok &= Grab(view, dir, "stat2-plot" + suffix);
+            }
+        }
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -305,7 +377,7 @@ int main(int argc, char** argv) {
             CConfigDlg config(profile, host, CLogicalScreen(scale));
             config.ReadSettings();
             config.m_startTab = tab;
-            config.OnInitDialog();
+            config.OnOpen();
             ok &= Grab(config, dir,
                        QString(tab == CConfigDlg::kMatrixTab ? "config-matrix" : "config-normal") +
                            suffix);
@@ -315,6 +387,7 @@ int main(int argc, char** argv) {
             ok &= Grab(about, dir, "about" + suffix);
         }
         ok &= GrabToolDialogs(host, dir, scale);
+        ok &= GrabStatistics(host, dir, scale);
     }
 
     // The menus of each mode's command bar.

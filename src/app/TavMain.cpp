@@ -7,9 +7,10 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "app/AppIcon.h"
-#include "app/Commands.h"
-#include "app/ModeDlg.h"
+#include "modes/AppIcon.h"
+#include "modes/Commands.h"
+#include "modes/ModeDlg.h"
+#include "platform/Caption.h"
 #include "profile/Profile.h"
 
 namespace {
@@ -54,7 +55,7 @@ TavMain::TavMain(IProfile& profile, IHost& host, CLogicalScreen screen, ModeFact
       m_factory(std::move(factory)),
       m_quit(std::move(quit)),
       m_mode(profile.GetProfileInt("Config", "Mode", -100)) {
-    setWindowTitle("Tav Calculator");
+    setWindowTitle(kAppCaption);
     setWindowIcon(AppIcon());
     // Starting the first mode from inside a paint event would create widgets mid-paint; the
     // paint only asks for it, and it runs as soon as the paint is over.

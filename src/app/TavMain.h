@@ -3,8 +3,8 @@
 #include <QMainWindow>
 #include <functional>
 
-#include "app/Frame.h"
 #include "app/ModeFactory.h"
+#include "modes/Frame.h"
 #include "platform/LogicalScreen.h"
 
 class IHost;

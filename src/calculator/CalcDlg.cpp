@@ -9,9 +9,6 @@
 #include <QTextCursor>
 #include <cstdlib>
 
-#include "app/CommandBar.h"
-#include "app/Commands.h"
-#include "app/ConfigDlg.h"
 #include "calculator/CalcKeypad.h"
 #include "converter/ConverterDlg.h"
 #include "converter/UserConvertDlg.h"
@@ -21,6 +18,10 @@
 #include "macros/MacroListDlg.h"
 #include "memory/ConstantsDlg.h"
 #include "memory/MemVarDlg.h"
+#include "modes/CommandBar.h"
+#include "modes/Commands.h"
+#include "modes/ConfigDlg.h"
+#include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/ExpressionLine.h"
 #include "profile/Profile.h"
@@ -62,7 +63,8 @@ std::string NarrowExpression(const QString& text) {
 }
 
 CCalcDlg::CCalcDlg(const ModeContext& context)
-    : CModeDlg(CalcControls(), MenuResource(130), context), m_format(FormatVariants::Calculator()) {
+    : CModeDlg(CalcControls(), MenuResource(MenuRes::kCalculator), context),
+      m_format(FormatVariants::Calculator()) {
     m_configDlg = std::make_unique<CConfigDlg>(m_profile, m_host, m_screen, this);
     m_line = ControlAs<QPlainTextEdit>(kExpression);
     for (const CalcKeyDef& k : CalcKeyTable()) {
@@ -79,7 +81,7 @@ CCalcDlg::CCalcDlg(const ModeContext& context)
     auto* copyResult = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
     copyResult->setContext(Qt::WidgetWithChildrenShortcut);
     connect(copyResult, &QShortcut::activated, this, [this] { OnCopyResult(); });
-    OnInitDialog();
+    InitDialog();
 }
 
 void CCalcDlg::ApplyEqualsFont() {
@@ -116,7 +118,7 @@ void CCalcDlg::OnInitDialog() {
     if (base >= 2 && base <= 4) {
         SwitchBase(base);
     }
-    setWindowTitle("Tav Calculator");
+    setWindowTitle(kAppCaption);
 }
 
 void CCalcDlg::SaveSettings() {
@@ -501,74 +503,27 @@ void CCalcDlg::SwitchBase(int target) {
 }
 
 void CCalcDlg::OnMemory() {
-    std::vector<MenuItem> items;
-    const bool valid = m_errorText.isEmpty();
-    if (valid) {
-        items.push_back({kMemoryPlus, "Memory +"});
-        items.push_back({kMemoryMinus, "Memory -"});
-    }
-    items.push_back({kMemoryRecall, "Memory Recall"});
-    items.push_back({kMemoryClear, "Memory Clear"});
-    items.push_back(MenuItem::Separator());
-    items.push_back({kRecallMemVar, "ReCall MemVar"});
-    if (valid) {
-        items.push_back({kStoreMemVar, "Store MemVar"});
-    }
-    items.push_back(MenuItem::Separator());
-    items.push_back({kConstants, "Constants"});
-
-    switch (m_host.TrackPopupMenu(items, QPoint(189, 138), PopupAlign::Right)) {
-        case kMemoryPlus:
-            m_memory = m_lastResult + m_memory;
-            break;
-        case kMemoryMinus:
-            m_memory = m_memory - m_lastResult;
-            break;
-        case kMemoryRecall:
-            InsertText(Format(m_memory, 0));
-            break;
-        case kMemoryClear:
-            m_memory = 0;
-            break;
-        case kRecallMemVar: {
-            QString text;
-            if (RecallMemVar(text)) {
-                InsertText(Format(std::atof(NarrowExpression(text).c_str()), 0));
-            }
-            break;
+    MemoryPopup popup;
+    popup.validResult = m_errorText.isEmpty();
+    popup.lastResult = m_lastResult;
+    popup.memory = &m_memory;
+    popup.recallMemory = [this] { InsertText(Format(m_memory, 0)); };
+    popup.recallMemVar = [this] {
+        QString text;
+        if (RecallMemVar(text)) {
+            InsertText(Format(std::atof(NarrowExpression(text).c_str()), 0));
         }
-        case kStoreMemVar:
-            StoreMemVar(Format(m_lastResult, 0, 1));
-            break;
-        case kConstants: {
-            CConstantsDlg dlg(m_host, m_screen, this);
-            if (m_host.RunModal(dlg) == QDialog::Accepted) {
-                InsertText(m_baseMode == 1
-                               ? dlg.m_valueText
-                               : Format(std::atof(NarrowExpression(dlg.m_valueText).c_str()), 0));
-            }
-            break;
+    };
+    popup.storeMemVar = [this] { StoreMemVar(Format(m_lastResult, 0, 1)); };
+    popup.pickConstant = [this] {
+        CConstantsDlg dlg(m_host, m_screen, this);
+        if (m_host.RunModal(dlg) == QDialog::Accepted) {
+            InsertText(m_baseMode == 1
+                           ? dlg.m_valueText
+                           : Format(std::atof(NarrowExpression(dlg.m_valueText).c_str()), 0));
         }
-        default:
-            break;
-    }
-}
-
-bool CCalcDlg::RecallMemVar(QString& text) {
-    CMemVarDlg dlg(m_profile, m_host, m_screen, this);
-    dlg.m_mode = CMemVarDlg::kRecall;
-    if (m_host.RunModal(dlg) != QDialog::Accepted) {
-        return false;
-    }
-    text = dlg.m_recalledText;
-    return true;
-}
-
-void CCalcDlg::StoreMemVar(const QString& valueText) {
-    CMemVarDlg dlg(m_profile, m_host, m_screen, this);
-    dlg.m_mode = CMemVarDlg::kStore;
-    dlg.m_valueText = valueText;
-    m_host.RunModal(dlg);
+    };
+    RunMemoryPopup(m_host, QPoint(189, 138), popup);
 }
 
 void CCalcDlg::OnMac() {
@@ -580,10 +535,7 @@ void CCalcDlg::OnMac() {
 }
 
 void CCalcDlg::OnEditMacro() {
-    CMacroEditDlg dlg(m_profile, m_host, m_screen, this);
-    dlg.m_count = m_macroCount;
-    m_host.RunModal(dlg);
-    m_macroCount = dlg.m_count;
+    RunMacroEditor(m_macroCount);
     FocusLine();
 }
 
@@ -614,17 +566,8 @@ void CCalcDlg::OnConvert() {
 }
 
 void CCalcDlg::OnEditUnitConvert() {
-    CUserConvertDlg dlg(m_profile, m_host, m_screen, this);
-    dlg.m_memVars = MemVarAccessForTools();
-    m_host.RunModal(dlg);
+    RunUnitConvertEditor();
     FocusLine();
-}
-
-MemVarAccess CCalcDlg::MemVarAccessForTools() {
-    MemVarAccess access;
-    access.recall = [this](QString& text) { return RecallMemVar(text); };
-    access.store = [this](const QString& text) { StoreMemVar(text); };
-    return access;
 }
 
 void CCalcDlg::OnConfig() {
@@ -650,12 +593,6 @@ void CCalcDlg::OnMenuCommand(int id) {
             return;
         case kHexadecimal:
             SwitchBase(2);
-            return;
-        case Cmd::kEditUnitConvert:
-            OnEditUnitConvert();
-            return;
-        case Cmd::kEditMacro:
-            OnEditMacro();
             return;
         default:
             CModeDlg::OnMenuCommand(id);

@@ -3,11 +3,12 @@
 #include <QString>
 #include <memory>
 
-#include "app/ModeDlg.h"
 #include "calculator/CalcHistory.h"
 #include "converter/MemVarAccess.h"
 #include "engine/FormulaEngine.h"
 #include "format/NumberFormat.h"
+#include "memory/MemoryPopup.h"
+#include "modes/ModeDlg.h"
 
 class CConfigDlg;
 class QPlainTextEdit;
@@ -16,21 +17,16 @@ class QPlainTextEdit;
 // history and the memory register.
 class CCalcDlg : public CModeDlg {
 public:
-    // Popup commands of the base key and the M/C key.
+    // Popup commands of the base key.
     enum Command {
         kBinary = 32805,
         kOctal = 32806,
         kDecimal = 32807,
         kHexadecimal = 32808,
-        kMemoryPlus = 9,
-        kMemoryMinus = 8,
-        kMemoryRecall = 7,
-        kMemoryClear = 6,
-        kRecallMemVar = 4,
-        kStoreMemVar = 3,
-        kConstants = 1,
         kCopyResult = 33001,  // the result line's context menu and Ctrl+Shift+C
     };
+    // And of the M/C key.
+    using enum MemoryPopupCmd::Command;
 
     explicit CCalcDlg(const ModeContext& context);
     ~CCalcDlg() override;
@@ -69,10 +65,13 @@ protected:
     void SaveSettings() override;
     void OnConfig() override;
     QWidget* ClipboardTarget() const override;
+    void OnEditMacro() override;
+    void OnEditUnitConvert() override;
+
+    void OnInitDialog() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnInitDialog();
     void OnKey(int id);
     void OnShift(bool on);
     void OnAngle();
@@ -80,13 +79,7 @@ private:
     void OnMemory();
     void OnConvert();
     void OnMac();
-    void OnEditMacro();
-    bool RecallMemVar(QString& text);
-    void StoreMemVar(const QString& valueText);
     void Finish();
-    void OnEditUnitConvert();
-    // How the converter's tools reach the memory variables.
-    MemVarAccess MemVarAccessForTools();
     void ApplyKeypad();
     void ColorKeys();
     void SetResult(const QString& text);

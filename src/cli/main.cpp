@@ -1,77 +1,48 @@
-// tavcalc: the calculator's "=" on the command line.
+// tavcalc: the calculator's "=" on the command line, and the commands beside it.
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "cli/CliCommand.h"
 #include "cli/CliOptions.h"
-#include "cli/LineCalculator.h"
-#include "cli/MatrixCommand.h"
-#include "cli/StatsCommand.h"
-#include "converter/ConvertCommand.h"
 #include "profile/SettingsProfile.h"
 
 namespace {
 
-int UsageError(const QString& message) {
-    std::fprintf(stderr, "tavcalc: %s\nTry 'tavcalc --help' for more information.\n",
-                 message.toLocal8Bit().constData());
-    return 2;
+// The commands besides evaluating, in the order of --help; a new command is its file and a
+// line here.
+std::vector<const CliCommand*> Commands() {
+    return {&ConvertCliCommand(), &ListUnitsCliCommand(), &StatsCliCommand(),
+            &RegressionCliCommand(), &MatrixCliCommand()};
 }
 
-// Control characters of the input would reach the terminal inside messages; show them as '?'.
-void PrintLine(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 1);
-    for (char c : text) {
-        unsigned char u = static_cast<unsigned char>(c);
-        out += (u < 0x20 || u == 0x7f) ? '?' : c;
-    }
-    out += '\n';
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
-}
+struct Chosen {
+    const CliCommand* command;
+    std::vector<std::string> values;
+};
 
-// --stats and --regression take their own options.
-int RunStats(const std::vector<std::string>& words) {
-    CSettingsProfile store;
-    if (store.RecoveredFromCorruption()) {
-        std::fprintf(stderr, "tavcalc: %s\n", store.RecoveryMessage().toLocal8Bit().constData());
+// "--a and --b take no expressions", "--a, --b and --c take ...", for the commands that take
+// values after their option.
+QString NoExpressionsMessage(const std::vector<const CliCommand*>& commands) {
+    QStringList names;
+    for (const CliCommand* c : commands) {
+        if (!c->claims) {
+            names << c->option;
+        }
     }
-    std::string out;
-    std::string err;
-    const int status = RunStatsCommand(store, words, out, err);
-    if (status == 2) {
-        return UsageError(QString::fromStdString(err));
+    QString text;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == names.size() ? " and " : ", ";
+        }
+        text += names[i];
     }
-    if (status != 0) {
-        std::fprintf(stderr, "tavcalc: %s\n", err.c_str());
-        return status;
-    }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return 0;
-}
-
-// --matrix reads matrix files and evaluates matrix expressions.
-int RunMatrix(const std::vector<std::string>& words) {
-    CSettingsProfile store;
-    if (store.RecoveredFromCorruption()) {
-        std::fprintf(stderr, "tavcalc: %s\n", store.RecoveryMessage().toLocal8Bit().constData());
-    }
-    std::string err;
-    const int status = RunMatrixCommand(store, words, stdin, stdout, err);
-    if (status == 2) {
-        return UsageError(QString::fromStdString(err));
-    }
-    if (!err.empty()) {
-        std::fprintf(stderr, "tavcalc: %s\n", err.c_str());
-    }
-    return status;
+    return text + " take no expressions";
 }
 
 }  // namespace
@@ -84,43 +55,64 @@ int main(int argc, char* argv[]) {
     // Qt applies the user's locale; numbers are always read and written with a "." here.
     std::setlocale(LC_NUMERIC, "C");
 
+    const std::vector<const CliCommand*> commands = Commands();
     {
         std::vector<std::string> words;
         for (const QString& a : QCoreApplication::arguments().mid(1)) {
             words.push_back(a.toLocal8Bit().toStdString());
         }
-        if (IsStatsCommand(words)) {
-            return RunStats(words);
-        }
-        if (IsMatrixCommand(words)) {
-            return RunMatrix(words);
+        for (const CliCommand* c : commands) {
+            if (c->claims && c->claims(words)) {
+                const QCommandLineParser unused;
+                std::vector<std::string> none;
+                CSettingsProfile store;
+                if (store.RecoveredFromCorruption()) {
+                    std::fprintf(stderr, "tavcalc: %s\n",
+                                 store.RecoveryMessage().toLocal8Bit().constData());
+                }
+                return c->run(CliRun{words, unused, none, store});
+            }
         }
     }
 
-    // Expressions may begin with '-' (-5+3); only words after a dash are options.
+    // Expressions may begin with '-' (-5+3); only words after a dash are options. A command's
+    // option takes the words after it itself.
+    std::vector<Chosen> chosen;
     QStringList optionArgs{QCoreApplication::arguments().value(0, "tavcalc")};
     std::vector<std::string> expressions;
-    std::vector<std::string> convert;  // VALUE FROM TO
-    bool listUnits = false;
-    std::string listCategory;
     const QStringList args = QCoreApplication::arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a == "--convert") {
-            if (i + 3 >= args.size()) {
-                return UsageError("--convert needs VALUE FROM TO");
+        const CliCommand* command = nullptr;
+        for (const CliCommand* c : commands) {
+            if (!c->claims && a == c->option) {
+                command = c;
             }
-            for (int k = 1; k <= 3; ++k) {
-                convert.push_back(args[i + k].toStdString());
-            }
-            i += 3;
-            continue;
         }
-        if (a == "--list-units") {
-            listUnits = true;
-            if (i + 1 < args.size() && !args[i + 1].startsWith("--")) {
-                listCategory = args[++i].toStdString();
+        if (command) {
+            Chosen* entry = nullptr;
+            for (Chosen& c : chosen) {
+                if (c.command == command) {
+                    entry = &c;
+                }
             }
+            if (!entry) {
+                entry = &chosen.emplace_back(Chosen{command, {}});
+            }
+            if (command->valueCount < 0) {
+                if (i + 1 < args.size() && !args[i + 1].startsWith("--")) {
+                    entry->values.push_back(args[++i].toStdString());
+                }
+                continue;
+            }
+            if (i + command->valueCount >= args.size()) {
+                return CliUsageError(
+                    QString("%1 needs %2").arg(command->option, command->valueName));
+            }
+            for (int k = 1; k <= command->valueCount; ++k) {
+                entry->values.push_back(args[i + k].toStdString());
+            }
+            i += command->valueCount;
             continue;
         }
         if (a == "--") {
@@ -147,38 +139,14 @@ int main(int argc, char* argv[]) {
         "Put -- before expressions that start with a dash and a letter (-- -pi).");
     parser.addHelpOption();
     parser.addVersionOption();
-    QCommandLineOption baseOpt("base", "Number base: dec, hex, bin or oct.", "base");
-    QCommandLineOption angleOpt("angle", "Angle unit: deg or rad.", "angle");
-    QCommandLineOption displayOpt("display", "Display type: float, fixed, sci, currency or eng.",
-                                  "type");
-    QCommandLineOption precisionOpt("precision", "Precision, 0 to 12 decimals.", "digits");
-    parser.addOptions({baseOpt, angleOpt, displayOpt, precisionOpt});
+    AddEvaluateOptions(parser);
     parser.addPositionalArgument("expression", "Expressions to evaluate.", "[EXPRESSION ...]");
-    // Shown in --help only; read above, since they take several values.
-    parser.addOption(
-        QCommandLineOption("convert",
-                           "Convert VALUE from unit FROM to unit TO as the unit converter does\n"
-                           "(tavcalc --convert 1 Miles Kilometers).",
-                           "VALUE FROM TO"));
-    parser.addOption(QCommandLineOption(
-        "list-units", "List the categories and their units, or one CATEGORY's units.", "CATEGORY"));
-    parser.addOption(QCommandLineOption(
-        "stats",
-        "Print the one-variable statistics of data FILE (- for standard input), one "
-        "result a line: the result button's caption, a TAB and the result's text.",
-        "FILE"));
-    parser.addOption(QCommandLineOption(
-        "regression",
-        "Print the two-variable statistics of data FILE and the fit of MODEL (lin, pow, "
-        "inv, log, exp or quad); --x VALUE adds Y', --y VALUE adds X' (X1' and X2').",
-        "MODEL FILE"));
-    parser.addOption(QCommandLineOption(
-        "matrix",
-        "Evaluate matrix expressions over [M1], [M2], [M3] and [M Ans] as the matrix\n"
-        "calculator does; --m1, --m2, --m3, --mans FILE load them, --chain keeps each result\n"
-        "as [M Ans] (tavcalc --matrix --help tells more)."));
+    // Shown in --help only; read above, since they may take several values.
+    for (const CliCommand* c : commands) {
+        parser.addOption(QCommandLineOption(QString(c->option).mid(2), c->help, c->valueName));
+    }
     if (!parser.parse(optionArgs)) {
-        return UsageError(parser.errorText());
+        return CliUsageError(parser.errorText());
     }
     if (parser.isSet("help")) {
         parser.showHelp(0);
@@ -187,83 +155,17 @@ int main(int argc, char* argv[]) {
         parser.showVersion();
     }
 
-    if ((!convert.empty() || listUnits) &&
-        (!expressions.empty() || (!convert.empty() && listUnits))) {
-        return UsageError("--convert and --list-units take no expressions");
+    if (!chosen.empty() && (!expressions.empty() || chosen.size() > 1)) {
+        return CliUsageError(NoExpressionsMessage(commands));
     }
-    CSettingsProfile store;
+    CSettingsProfile store(ProfileAccess::ReadOnly);
     if (store.RecoveredFromCorruption()) {
         std::fprintf(stderr, "tavcalc: %s\n", store.RecoveryMessage().toLocal8Bit().constData());
     }
-    if (!convert.empty() || listUnits) {
-        std::string out;
-        std::string err;
-        const int status = listUnits
-                               ? RunListUnits(store, listCategory, out, err)
-                               : RunConvert(store, convert[0], convert[1], convert[2], out, err);
-        if (status == 2) {
-            return UsageError(QString::fromStdString(err));
-        }
-        if (status != 0) {
-            PrintLine(err);
-            return status;
-        }
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        return 0;
+    if (!chosen.empty()) {
+        const CliRun run{chosen.front().values, parser, expressions, store};
+        return chosen.front().command->run(run);
     }
-
-    CLineCalculator calc(&store);
-    {
-        CliSettings s = ReadCliSettings(store);
-        calc.m_angleMode = s.angleMode;
-        calc.m_baseMode = s.baseMode;
-        calc.m_format.m_displayType = s.displayType;
-        calc.m_format.m_precision = s.precision;
-    }
-    std::string error;
-    if (parser.isSet(baseOpt) &&
-        !ParseBase(parser.value(baseOpt).toStdString(), calc.m_baseMode, error)) {
-        return UsageError(QString::fromStdString(error));
-    }
-    if (parser.isSet(angleOpt) &&
-        !ParseAngle(parser.value(angleOpt).toStdString(), calc.m_angleMode, error)) {
-        return UsageError(QString::fromStdString(error));
-    }
-    if (parser.isSet(displayOpt) &&
-        !ParseDisplay(parser.value(displayOpt).toStdString(), calc.m_format.m_displayType, error)) {
-        return UsageError(QString::fromStdString(error));
-    }
-    if (parser.isSet(precisionOpt) && !ParsePrecision(parser.value(precisionOpt).toStdString(),
-                                                      calc.m_format.m_precision, error)) {
-        return UsageError(QString::fromStdString(error));
-    }
-
-    bool allOk = true;
-    bool ok = false;
-    if (!expressions.empty()) {
-        for (std::string& e : expressions) {
-            PrintLine(calc.Calculate(std::move(e), ok));
-            allOk = allOk && ok;
-        }
-        return allOk ? 0 : 1;
-    }
-
-    // getline(3) grows its buffer with realloc, which moves the pages of a long line instead of
-    // copying them: a line takes little more memory than its own length.
-    char* line = nullptr;
-    size_t capacity = 0;
-    ssize_t read = 0;
-    while ((read = getline(&line, &capacity, stdin)) >= 0) {
-        size_t length = static_cast<size_t>(read);
-        if (length > 0 && line[length - 1] == '\n') {
-            --length;
-        }
-        if (length > 0 && line[length - 1] == '\r') {
-            --length;
-        }
-        PrintLine(calc.CalculateText(line, length, ok));
-        allOk = allOk && ok;
-    }
-    std::free(line);
-    return allOk ? 0 : 1;
+    const std::vector<std::string> none;
+    return RunEvaluate(CliRun{none, parser, expressions, store});
 }

@@ -9,6 +9,7 @@
 #include "converter/NumberText.h"
 #include "converter/UserConversions.h"
 #include "converter/UserConvertDlg.h"
+#include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/DataExchange.h"
 #include "platform/ExpressionLine.h"
@@ -17,7 +18,7 @@ namespace {
 
 using Dlg = CConverterDlg;
 
-const QString kCaption = QStringLiteral("Tav Calculator");
+const QString kCaption = QString::fromLatin1(kAppCaption);
 constexpr QPoint kMemPopupPoint(189, 58);
 
 const ControlTable kControls = {
@@ -79,13 +80,6 @@ QLineEdit* CConverterDlg::ValueField() const {
     return ControlAs<QLineEdit>(kValue);
 }
 
-void CConverterDlg::showEvent(QShowEvent* event) {
-    if (!m_initialized) {
-        OnInitDialog();
-    }
-    CDialogBase::showEvent(event);
-}
-
 bool CConverterDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ValueField() && event->type() == QEvent::FocusIn) {
         if (m_suppress) {
@@ -98,7 +92,6 @@ bool CConverterDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CConverterDlg::OnInitDialog() {
-    m_initialized = true;
     m_converter.SetExponentPrecision(m_exponentPrecision);
 
     m_suppress = true;
@@ -250,48 +243,26 @@ void CConverterDlg::OnOk() {
 }
 
 void CConverterDlg::OnMem() {
-    const bool valid = m_errorText.isEmpty();
-    std::vector<MenuItem> items;
-    if (valid) {
-        items.push_back({kMemoryPlus, QStringLiteral("Memory +")});
-        items.push_back({kMemoryMinus, QStringLiteral("Memory -")});
-    }
-    items.push_back({kMemoryRecall, QStringLiteral("Memory Recall")});
-    items.push_back({kMemoryClear, QStringLiteral("Memory Clear")});
-    items.push_back(MenuItem::Separator());
-    items.push_back({kRecallMemVar, QStringLiteral("ReCall MemVar")});
-    if (valid) {
-        items.push_back({kStoreMemVar, QStringLiteral("Store MemVar")});
-    }
-    switch (m_host.TrackPopupMenu(items, kMemPopupPoint, PopupAlign::Right)) {
-        case kMemoryPlus:
-            m_memory = m_lastResult + m_memory;
-            break;
-        case kMemoryMinus:
-            m_memory = m_memory - m_lastResult;
-            break;
-        case kMemoryRecall:
-            PutValue(FromCore(m_converter.m_format.FormatNumber(m_memory)).remove(u','));
-            break;
-        case kMemoryClear:
-            m_memory = 0;
-            break;
-        case kRecallMemVar: {
-            QString text;
-            if (m_memVars.recall && m_memVars.recall(text)) {
-                m_converter.m_format.FormatNumber(AtofText(ToCore(text)));
-                PutValue(FromCore(m_converter.m_format.m_plainText));
-            }
-            break;
+    MemoryPopup popup;
+    popup.validResult = m_errorText.isEmpty();
+    popup.lastResult = m_lastResult;
+    popup.memory = &m_memory;
+    popup.recallMemory = [this] {
+        PutValue(FromCore(m_converter.m_format.FormatNumber(m_memory)).remove(u','));
+    };
+    popup.recallMemVar = [this] {
+        QString text;
+        if (m_memVars.recall && m_memVars.recall(text)) {
+            m_converter.m_format.FormatNumber(AtofText(ToCore(text)));
+            PutValue(FromCore(m_converter.m_format.m_plainText));
         }
-        case kStoreMemVar:
-            if (m_memVars.store) {
-                m_memVars.store(m_resultText);
-            }
-            break;
-        default:
-            break;
-    }
+    };
+    popup.storeMemVar = [this] {
+        if (m_memVars.store) {
+            m_memVars.store(m_resultText);
+        }
+    };
+    RunMemoryPopup(m_host, kMemPopupPoint, popup);
 }
 
 void CConverterDlg::PutValue(const QString& text) {

@@ -4,6 +4,7 @@
 
 #include "converter/MemVarAccess.h"
 #include "converter/UnitConverter.h"
+#include "memory/MemoryPopup.h"
 #include "platform/DialogBase.h"
 
 class IProfile;
@@ -49,14 +50,7 @@ public:
         kPaste = 57637,
     };
     // Commands of the MEM popup.
-    enum Command : int {
-        kMemoryPlus = 9,
-        kMemoryMinus = 8,
-        kMemoryRecall = 7,
-        kMemoryClear = 6,
-        kRecallMemVar = 4,
-        kStoreMemVar = 3,
-    };
+    using enum MemoryPopupCmd::Command;
 
     CConverterDlg(IProfile& profile, IHost& host, const CLogicalScreen& screen,
                   QWidget* parent = nullptr);
@@ -71,14 +65,12 @@ public:
     MemVarAccess m_memVars;
 
     // The opening; runs when the dialog is first shown.
-    void OnInitDialog();
+    void OnInitDialog() override;
 
     bool IsTwoLineLayout() const { return m_twoLine; }
-    double LastResult() const { return m_lastResult; }
     const QString& ErrorText() const { return m_errorText; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -105,5 +97,4 @@ private:
     int m_userCount = 0;
     bool m_suppress = false;  // the dialog itself writes the value field
     bool m_twoLine = false;
-    bool m_initialized = false;
 };

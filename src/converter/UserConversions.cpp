@@ -45,8 +45,36 @@ void WriteUserConversionCount(IProfile& profile, int count) {
     profile.WriteProfileInt(UserConvertKeys::kCountSection, UserConvertKeys::kCountEntry, count);
 }
 
+namespace {
+
+// Where the record that was at index in an older copy of the list is now: still at index, or
+// the first record of the same name, or -1 when another instance removed it.
+int Locate(const UnitTable& records, const std::string& name, int index) {
+    if (index >= 0 && index < static_cast<int>(records.size()) &&
+        records[static_cast<size_t>(index)].name == name) {
+        return index;
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (records[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
 void DeleteUserConversion(IProfile& profile, UnitTable& records, int index) {
     if (index < 0 || index >= static_cast<int>(records.size())) {
+        return;
+    }
+    const std::string name = records[static_cast<size_t>(index)].name;
+    // The list is read again under the store's lock, so a record another instance saved
+    // meanwhile is kept.
+    CProfileWrites group(profile);
+    records = LoadUserConversions(profile);
+    index = Locate(records, name, index);
+    if (index < 0) {
         return;
     }
     records.erase(records.begin() + index);
@@ -107,14 +135,22 @@ SaveCheck CheckSaveFields(const std::string& from, const std::string& to, double
 
 int SaveUserConversion(IProfile& profile, UnitTable& records, int editIndex,
                        const std::string& name, double rate, const std::string& rateText) {
-    if (editIndex < 0 || editIndex >= static_cast<int>(records.size())) {
-        const int index = static_cast<int>(records.size());
+    const bool edit = editIndex >= 0 && editIndex < static_cast<int>(records.size());
+    const std::string oldName = edit ? records[static_cast<size_t>(editIndex)].name : "";
+    CProfileWrites group(profile);
+    records = LoadUserConversions(profile);
+    const int index = edit ? Locate(records, oldName, editIndex) : -1;
+    if (index < 0) {
+        if (records.size() >= static_cast<size_t>(kMaxUserConversions)) {
+            return -1;
+        }
+        const int added = static_cast<int>(records.size());
         records.push_back({name, rate});
-        WriteUserConversion(profile, index, name, rateText);
-        WriteUserConversionCount(profile, index + 1);
-        return index;
+        WriteUserConversion(profile, added, name, rateText);
+        WriteUserConversionCount(profile, added + 1);
+        return added;
     }
-    records[static_cast<size_t>(editIndex)] = {name, rate};
-    WriteUserConversion(profile, editIndex, name, rateText);
-    return editIndex;
+    records[static_cast<size_t>(index)] = {name, rate};
+    WriteUserConversion(profile, index, name, rateText);
+    return index;
 }

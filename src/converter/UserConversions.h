@@ -30,7 +30,8 @@ void WriteUserConversion(IProfile& profile, int index, const std::string& name,
 void WriteUserConversionCount(IProfile& profile, int count);
 
 // Removes record index, moving the later ones up, and rewrites every remaining record (rates
-// as the shortest text of the same double) and the count. Does nothing for a bad index.
+// as the shortest text of the same double) and the count. Does nothing for a bad index. The
+// list is read again under the store's lock first, so records holds the stored list afterwards.
 void DeleteUserConversion(IProfile& profile, UnitTable& records, int index);
 
 // from + " -> " + to.
@@ -57,6 +58,8 @@ SaveCheck CheckSaveFields(const std::string& from, const std::string& to, double
 
 // Stores a checked record: a new one (editIndex -1) becomes record count and raises the count,
 // an edited one replaces record editIndex. The rate text is written as typed. Returns the
-// record's index.
+// record's index, or -1 when the list is full. As with a delete, records is read again under the
+// store's lock first: records other instances saved meanwhile are kept, and an edited record is
+// found by its name if it moved.
 int SaveUserConversion(IProfile& profile, UnitTable& records, int editIndex,
                        const std::string& name, double rate, const std::string& rateText);

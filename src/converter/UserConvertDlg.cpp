@@ -7,6 +7,7 @@
 
 #include "converter/ConverterText.h"
 #include "converter/UnitConverter.h"
+#include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/DataExchange.h"
 #include "platform/ExpressionLine.h"
@@ -15,7 +16,7 @@ namespace {
 
 using Dlg = CUserConvertDlg;
 
-const QString kCaption = QStringLiteral("Tav Calculator");
+const QString kCaption = QString::fromLatin1(kAppCaption);
 
 const ControlTable kControls = {
     {-1, CtrlKind::Static, "Edit Unit Convert", 6, 4, 228, 16, CtrlBold},
@@ -73,13 +74,6 @@ CUserConvertDlg::CUserConvertDlg(IProfile& profile, IHost& host, const CLogicalS
     OnCommand(kMem, [this] { OnMem(); });
 }
 
-void CUserConvertDlg::showEvent(QShowEvent* event) {
-    if (!m_initialized) {
-        OnInitDialog();
-    }
-    CDialogBase::showEvent(event);
-}
-
 bool CUserConvertDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         for (int id : kFields) {
@@ -96,13 +90,9 @@ QLineEdit* CUserConvertDlg::Field(int id) const {
 }
 
 void CUserConvertDlg::OnInitDialog() {
-    m_initialized = true;
     m_records = LoadUserConversions(m_profile);
     auto* list = ControlAs<QListWidget>(kList);
-    list->clear();
-    for (const UnitEntry& record : m_records) {
-        list->addItem(FromCore(record.name));
-    }
+    FillList();
     SetListMode();
     if (m_records.empty()) {
         ClearFields();
@@ -111,6 +101,14 @@ void CUserConvertDlg::OnInitDialog() {
         m_editIndex = 0;
         list->setCurrentRow(0);
         ShowRecord(0);
+    }
+}
+
+void CUserConvertDlg::FillList() {
+    auto* list = ControlAs<QListWidget>(kList);
+    list->clear();
+    for (const UnitEntry& record : m_records) {
+        list->addItem(FromCore(record.name));
     }
 }
 
@@ -233,14 +231,15 @@ void CUserConvertDlg::OnSave() {
     }
 
     const std::string name = MakeConversionName(from, to);
-    const bool added = m_editIndex < 0;
     const int index = SaveUserConversion(m_profile, m_records, m_editIndex, name, rate,
                                          ToCore(Field(kRate)->text()));
+    // The list as stored now, with what other instances saved meanwhile.
     auto* list = ControlAs<QListWidget>(kList);
-    if (added) {
-        list->addItem(FromCore(name));
-    } else {
-        list->item(index)->setText(FromCore(name));
+    FillList();
+    if (index < 0) {
+        m_host.MessageBox(FromCore(CheckSaveLimit(kMaxUserConversions).message), kCaption,
+                          MsgIcon::Stop, MsgButtons::Ok);
+        return;
     }
     list->setCurrentRow(index);
     m_editIndex = index;
@@ -272,7 +271,7 @@ void CUserConvertDlg::OnDelete() {
         return;
     }
     DeleteUserConversion(m_profile, m_records, row);
-    delete list->takeItem(row);
+    FillList();
     SetListMode();
     const int count = static_cast<int>(m_records.size());
     if (count == 0) {

@@ -42,17 +42,17 @@ public:
     MemVarAccess m_memVars;
 
     // Reads the records and fills the list; runs when the dialog is first shown.
-    void OnInitDialog();
+    void OnInitDialog() override;
 
     bool IsEditMode() const { return m_editMode; }
     int EditIndex() const { return m_editIndex; }
     const UnitTable& Records() const { return m_records; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FillList();
     void SetListMode();
     void SetEditMode();
     void ShowRecord(int index);  // -1 empties the fields
@@ -73,6 +73,5 @@ private:
     UnitTable m_records;
     int m_editIndex = -1;
     bool m_editMode = false;
-    bool m_initialized = false;
     int m_lastField = kFromName;  // the field cut, copy and paste act on
 };

@@ -1,6 +1,7 @@
 #include "macros/MacroEdit.h"
 
 #include "engine/FormulaEngine.h"
+#include "profile/Profile.h"
 
 std::string TrimSpaces(const std::string& text) {
     const std::string::size_type first = text.find_first_not_of(' ');
@@ -45,7 +46,14 @@ MacroSaveCheck CheckMacroSave(const CMacroStore& store, int count, int editedInd
 }
 
 int SaveMacro(CMacroStore& store, int& count, int editedIndex, const MacroRecord& record) {
-    if (editedIndex < 0) {
+    // The count is read again under the store's lock: a macro another instance saved meanwhile
+    // keeps its record.
+    CProfileWrites group(store.Profile());
+    count = store.ReadCount();
+    if (editedIndex < 0 || editedIndex >= count) {
+        if (count >= MAX_MACROS) {
+            return -1;
+        }
         const int index = count;
         store.Write(index, record);
         ++count;
@@ -57,6 +65,8 @@ int SaveMacro(CMacroStore& store, int& count, int editedIndex, const MacroRecord
 }
 
 int DeleteMacro(CMacroStore& store, int& count, int index) {
+    CProfileWrites group(store.Profile());
+    count = store.ReadCount();
     if (index < 0 || index >= count) {
         return index;
     }

@@ -11,6 +11,7 @@
 
 #include "macros/MacroEdit.h"
 #include "memory/MemVarDlg.h"
+#include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/ExpressionLine.h"
 
@@ -48,7 +49,7 @@ const ControlTable& Controls() {
     return table;
 }
 
-const QString kCaption = QStringLiteral("Tav Calculator");
+const QString kCaption = QString::fromLatin1(kAppCaption);
 
 // How an item of the F(X) popup edits the formula, as the calculator's keys edit the line.
 enum class FxAction { Function, Operator, Root, Insert };
@@ -144,14 +145,6 @@ CMacroEditDlg::CMacroEditDlg(IProfile& profile, IHost& host, const CLogicalScree
     OnCommand(kPaste, [this] { OnClipboard(kPaste); });
 }
 
-void CMacroEditDlg::showEvent(QShowEvent* event) {
-    CDialogBase::showEvent(event);
-    if (!m_opened) {
-        m_opened = true;
-        OnInitDialog();
-    }
-}
-
 bool CMacroEditDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && (watched == m_nameEdit || watched == m_formulaEdit)) {
         m_inputTarget = static_cast<QWidget*>(watched);
@@ -162,14 +155,7 @@ bool CMacroEditDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void CMacroEditDlg::OnInitDialog() {
     m_count = std::clamp(m_count, 0, MAX_MACROS);
-    const CMacroStore store(m_profile);
-    m_loading = true;
-    m_list->clear();
-    for (int i = 0; i < m_count; ++i) {
-        const MacroRecord record = store.Read(i);
-        m_list->addItem(QString::fromStdString(MacroListLine(record.name, record.type)));
-    }
-    m_loading = false;
+    FillList();
     if (m_count == 0) {
         ClearFields();
         m_editedIndex = -1;
@@ -179,6 +165,17 @@ void CMacroEditDlg::OnInitDialog() {
         SelectLine(0);
     }
     EnterBrowse();
+}
+
+void CMacroEditDlg::FillList() {
+    const CMacroStore store(m_profile);
+    m_loading = true;
+    m_list->clear();
+    for (int i = 0; i < m_count; ++i) {
+        const MacroRecord record = store.Read(i);
+        m_list->addItem(QString::fromStdString(MacroListLine(record.name, record.type)));
+    }
+    m_loading = false;
 }
 
 void CMacroEditDlg::UpdateListCaption() {
@@ -314,15 +311,14 @@ void CMacroEditDlg::OnSave() {
         }
         return;
     }
-    const bool isNew = m_editedIndex < 0;
     const int index = SaveMacro(store, m_count, m_editedIndex, fields);
-    const QString line = QString::fromStdString(MacroListLine(fields.name, fields.type));
-    if (isNew) {
-        m_loading = true;
-        m_list->addItem(line);
-        m_loading = false;
-    } else {
-        m_list->item(index)->setText(line);
+    // The list as stored now, with what other instances saved meanwhile.
+    FillList();
+    if (index < 0) {
+        m_host.MessageBox(QStringLiteral("Maximum of macro is %1").arg(MAX_MACROS), kCaption,
+                          MsgIcon::Stop, MsgButtons::Ok);
+        EnterBrowse();
+        return;
     }
     m_editedIndex = index;
     EnterBrowse();
@@ -342,8 +338,8 @@ void CMacroEditDlg::OnDelete() {
     }
     CMacroStore store(m_profile);
     const int next = DeleteMacro(store, m_count, line);
+    FillList();
     m_loading = true;
-    delete m_list->takeItem(line);
     m_list->clearSelection();
     m_loading = false;
     EnterBrowse();

@@ -49,17 +49,17 @@ public:
     int m_editing = 0;       // 1 in the edit state
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void EnterBrowse();
     void EnterEdit();
     void LoadRecord(int index);
     void ClearFields();
     int SelectedLine() const;
     void SelectLine(int line);
+    void FillList();
     void UpdateListCaption();
 
     void OnSelect();
@@ -81,6 +81,5 @@ private:
     QComboBox* m_typeList;
     QPlainTextEdit* m_formulaEdit;
     QWidget* m_inputTarget;
-    bool m_opened = false;
     bool m_loading = false;
 };

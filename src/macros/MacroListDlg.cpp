@@ -5,6 +5,7 @@
 
 #include "macros/MacroEditDlg.h"
 #include "macros/MacroStore.h"
+#include "platform/Caption.h"
 #include "platform/Colors.h"
 
 namespace {
@@ -21,7 +22,7 @@ const ControlTable& Controls() {
     return table;
 }
 
-const QString kCaption = QStringLiteral("Tav Calculator");
+const QString kCaption = QString::fromLatin1(kAppCaption);
 
 }  // namespace
 
@@ -46,14 +47,6 @@ CMacroListDlg::CMacroListDlg(IProfile& profile, IHost& host, const CLogicalScree
 void CMacroListDlg::reject() {
     m_selectedIndex = -1;
     CDialogBase::reject();
-}
-
-void CMacroListDlg::showEvent(QShowEvent* event) {
-    CDialogBase::showEvent(event);
-    if (!m_opened) {
-        m_opened = true;
-        OnInitDialog();
-    }
 }
 
 QString CMacroListDlg::Formula(int index) const {

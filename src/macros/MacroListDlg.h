@@ -30,16 +30,13 @@ public:
     // Cancel, Escape and the close box: nothing chosen.
     void reject() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     struct Entry {
         std::string name;
         std::string type;
     };
 
-    void OnInitDialog();
+    void OnInitDialog() override;
     void OnSelect();
     void OnOk();
     QString Formula(int index) const;
@@ -47,7 +44,6 @@ private:
     IProfile& m_profile;
     QListWidget* m_list;
     std::vector<Entry> m_macros;
-    bool m_opened = false;
 };
 
 // The Mac key of the calculator, grapher and matrix dialogs: with no macro, "Not exist saved

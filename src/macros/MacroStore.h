@@ -33,6 +33,7 @@ std::string MacroCallClose(std::string_view type);
 class CMacroStore {
 public:
     explicit CMacroStore(IProfile& profile) : m_profile(profile) {}
+    IProfile& Profile() const { return m_profile; }
 
     int ReadCount() const;  // "TotalNumber", default 0
     void WriteCount(int count);

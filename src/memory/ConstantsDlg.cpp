@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include "memory/ConstantsFile.h"
+#include "platform/Caption.h"
 #include "platform/Colors.h"
 
 namespace {
@@ -25,7 +26,7 @@ const ControlTable& Controls() {
     return table;
 }
 
-const QString kCaption = QStringLiteral("Tav Calculator");
+const QString kCaption = QString::fromLatin1(kAppCaption);
 
 // The file is single-byte text: every byte becomes one character.
 QString FromBytes(const std::string& bytes) {
@@ -66,14 +67,6 @@ CConstantsDlg::CConstantsDlg(IHost& host, const CLogicalScreen& screen, QWidget*
     OnCommand(kList, [this] { OnSelect(); });
     OnCommand(kOk, [this] { OnOk(); });
     OnCommand(kCancel, [this] { reject(); });
-}
-
-void CConstantsDlg::showEvent(QShowEvent* event) {
-    CDialogBase::showEvent(event);
-    if (!m_opened) {
-        m_opened = true;
-        OnInitDialog();
-    }
 }
 
 void CConstantsDlg::OnInitDialog() {

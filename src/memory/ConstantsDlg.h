@@ -29,14 +29,10 @@ public:
     // The selected constant's value text, "" while none is selected; the result after OK.
     QString m_valueText;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void OnSelect();
     void OnOk();
 
     QTreeWidget* m_list;
-    bool m_opened = false;
 };

@@ -3,6 +3,7 @@
 #include <QListWidget>
 
 #include "memory/MemoryVars.h"
+#include "platform/Caption.h"
 #include "platform/Colors.h"
 
 namespace {
@@ -19,7 +20,7 @@ const ControlTable& Controls() {
     return table;
 }
 
-const QString kCaption = QStringLiteral("Tav Calculator");
+const QString kCaption = QString::fromLatin1(kAppCaption);
 
 }  // namespace
 
@@ -36,14 +37,6 @@ CMemVarDlg::CMemVarDlg(IProfile& profile, IHost& host, const CLogicalScreen& scr
     OnCommand(kClear, [this] { OnClear(); });
     OnCommand(kClearAll, [this] { OnClearAll(); });
     OnCommand(kClose, [this] { reject(); });
-}
-
-void CMemVarDlg::showEvent(QShowEvent* event) {
-    CDialogBase::showEvent(event);
-    if (!m_opened) {
-        m_opened = true;
-        OnInitDialog();
-    }
 }
 
 void CMemVarDlg::OnInitDialog() {

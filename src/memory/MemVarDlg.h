@@ -27,11 +27,8 @@ public:
     QString m_valueText;     // store mode: the text to store
     QString m_recalledText;  // after a recall that ended with OK
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void FillList();
     int SelectedLine() const;
     void OnOk();
@@ -40,5 +37,4 @@ private:
 
     IProfile& m_profile;
     QListWidget* m_list;
-    bool m_opened = false;
 };

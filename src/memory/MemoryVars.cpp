@@ -17,6 +17,7 @@ void CMemoryVars::Write(int index, const std::string& text) {
 }
 
 void CMemoryVars::ClearAll() {
+    CProfileWrites group(m_profile);
     for (int i = 0; i < MAX_MEMVARS; ++i) {
         Clear(i);
     }

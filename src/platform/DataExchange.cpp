@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Caption.h"
 #include "platform/Host.h"
 
 namespace {
@@ -112,7 +113,7 @@ QString FormatDouble(double value) {
 }
 
 bool Fail(IHost& host, QLineEdit* edit, const QString& prompt) {
-    host.MessageBox(prompt, QStringLiteral("Tav Calculator"), MsgIcon::Exclamation, MsgButtons::Ok);
+    host.MessageBox(prompt, QString::fromLatin1(kAppCaption), MsgIcon::Exclamation, MsgButtons::Ok);
     edit->setFocus();
     edit->selectAll();
     return false;

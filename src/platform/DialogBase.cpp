@@ -378,3 +378,15 @@ void CDialogBase::ApplyColors(QWidget* widget, const ColorPair& colors) {
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
+
+void CDialogBase::InitDialog() {
+    if (!m_dialogInitialised) {
+        m_dialogInitialised = true;
+        OnInitDialog();
+    }
+}
+
+void CDialogBase::showEvent(QShowEvent* event) {
+    InitDialog();
+    QDialog::showEvent(event);
+}

@@ -67,6 +67,12 @@ public:
     virtual void Rescale(const CLogicalScreen& screen);
 
 protected:
+    // The dialog's opening steps; runs once, when the dialog is first shown, or earlier when
+    // the dialog calls InitDialog() itself (an embedded mode dialog in its constructor).
+    virtual void OnInitDialog() {}
+    void InitDialog();
+    void showEvent(QShowEvent* event) override;
+
     IHost& m_host;
     CLogicalScreen m_screen;
 
@@ -90,4 +96,5 @@ private:
     std::map<QWidget*, ColorPair> m_colors;
     QSize m_logicalSize;
     QPushButton* m_defaultButton = nullptr;
+    bool m_dialogInitialised = false;
 };

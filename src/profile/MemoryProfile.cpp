@@ -61,6 +61,18 @@ void CMemoryProfile::WriteProfileString(const std::string& section, const std::s
         m_log.push_back("W " + Path(section, entry) + "=" + value);
     }
     m_values[{section, entry}] = value;
+    if (m_groupDepth > 0) {
+        m_groupWrote = true;
+    } else {
+        ++m_replacements;
+    }
+}
+
+void CMemoryProfile::EndWrites() {
+    if (m_groupDepth > 0 && --m_groupDepth == 0 && m_groupWrote) {
+        m_groupWrote = false;
+        ++m_replacements;
+    }
 }
 
 bool CMemoryProfile::Has(const std::string& section, const std::string& entry) const {

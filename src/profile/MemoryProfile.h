@@ -19,6 +19,9 @@ public:
     void WriteProfileString(const std::string& section, const std::string& entry,
                             const std::string& value) override;
 
+    void BeginWrites() override { ++m_groupDepth; }
+    void EndWrites() override;
+
     bool Has(const std::string& section, const std::string& entry) const;
     // Stored text of an entry (ints as decimal text), "" when absent.
     std::string Raw(const std::string& section, const std::string& entry) const;
@@ -27,7 +30,12 @@ public:
 
     bool m_logging = false;
     std::vector<std::string> m_log;
+    // How many times a file store would have been replaced: once per write outside a group,
+    // once per outermost group that wrote something.
+    int m_replacements = 0;
 
 private:
+    int m_groupDepth = 0;
+    bool m_groupWrote = false;
     std::map<std::pair<std::string, std::string>, std::string> m_values;
 };

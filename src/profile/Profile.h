@@ -16,7 +16,31 @@ public:
                                  int value) = 0;
     virtual void WriteProfileString(const std::string& section, const std::string& entry,
                                     const std::string& value) = 0;
+
+    // Writes between BeginWrites and the matching EndWrites reach the disk together, as one
+    // replacement of the store, and other processes are kept from writing meanwhile; reads in
+    // between see what is on disk now. A tool that reads a list and writes it back does both
+    // inside one such group, so no record another process saves at the same time is lost.
+    // Groups nest; only the outermost EndWrites writes.
+    virtual void BeginWrites() {}
+    virtual void EndWrites() {}
 };
+
+// Holds a group of writes for one scope.
+class CProfileWrites {
+public:
+    explicit CProfileWrites(IProfile& profile) : m_profile(profile) { m_profile.BeginWrites(); }
+    ~CProfileWrites() { m_profile.EndWrites(); }
+    CProfileWrites(const CProfileWrites&) = delete;
+    CProfileWrites& operator=(const CProfileWrites&) = delete;
+
+private:
+    IProfile& m_profile;
+};
+
+// Whether an entry is one the application keeps (sections and entries of the settings table,
+// numbered ones with any index). Only these are carried over from a damaged store.
+bool IsKnownProfileEntry(const std::string& section, const std::string& entry);
 
 // Entries of a list are named "%s%d" from a stem and an index.
 inline std::string NumberedEntry(const std::string& stem, int index) {

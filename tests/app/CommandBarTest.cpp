@@ -4,9 +4,9 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "app/Commands.h"
 #include "app/ModeFactory.h"
 #include "app/TavMain.h"
+#include "modes/Commands.h"
 #include "platform/ScriptedHost.h"
 #include "profile/MemoryProfile.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ConfigDlg.h"
+#include "modes/ConfigDlg.h"
 #include "platform/ScriptedHost.h"
 #include "profile/MemoryProfile.h"
 

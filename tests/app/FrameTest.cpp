@@ -5,17 +5,21 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 #include <string>
 #include <vector>
 
-#include "app/AboutDlg.h"
-#include "app/Commands.h"
-#include "app/ConfigDlg.h"
 #include "app/ModeFactory.h"
-#include "app/PlaceholderDlg.h"
 #include "app/TavMain.h"
+#include "macros/MacroEditDlg.h"
+#include "macros/MacroStore.h"
+#include "modes/AboutDlg.h"
+#include "modes/Commands.h"
+#include "modes/ConfigDlg.h"
+#include "modes/PlaceholderDlg.h"
 #include "platform/ScriptedHost.h"
 #include "profile/MemoryProfile.h"
 
@@ -160,14 +164,15 @@ TEST_F(FrameTest, EachModeCommandOpensItsDialog) {
     struct Case {
         int command;
         int mode;
+        int id;
         const char* text;
     };
     const Case cases[] = {
-        {Cmd::kModeGrapher, 2, "Function Plotter — coming soon"},
-        {Cmd::kModeStat1, 3, "1-Var Statistics — coming soon"},
-        {Cmd::kModeStat2, 4, "2-Var Statistics — coming soon"},
-        {Cmd::kModeMatrix, 5, "Matrix Calculator — coming soon"},
-        {Cmd::kModeCalculator, 1, nullptr},  // the real calculator
+        {Cmd::kModeGrapher, 2, 1000, "-10"},  // the grapher's X min
+        {Cmd::kModeStat1, 3, 1000, "0"},      // the statistics' X field
+        {Cmd::kModeStat2, 4, 1000, "0"},
+        {Cmd::kModeMatrix, 5, CPlaceholderDlg::kTextId, "Matrix Calculator — coming soon"},
+        {Cmd::kModeCalculator, 1, 1000, "0"},  // the calculator's result line
     };
     Start();
     for (const Case& c : cases) {
@@ -176,11 +181,7 @@ TEST_F(FrameTest, EachModeCommandOpensItsDialog) {
         EXPECT_EQ(m_frame->Mode(), c.mode);
         ASSERT_NE(m_frame->LiveDialog(), nullptr);
         EXPECT_EQ(m_frame->LiveDialog()->OwnMode(), c.mode);
-        if (c.text != nullptr) {
-            EXPECT_EQ(m_frame->LiveDialog()->Caption(CPlaceholderDlg::kTextId), c.text);
-        } else {
-            EXPECT_EQ(m_frame->LiveDialog()->Caption(1000), "0");  // its result line
-        }
+        EXPECT_EQ(m_frame->LiveDialog()->Caption(c.id), c.text);
         EXPECT_EQ(DialogCount(), 1);
     }
 }
@@ -317,6 +318,68 @@ TEST_F(FrameTest, ConfigFromTheMenuOpensWithTheStoredSettings) {
     EXPECT_TRUE(fixedChecked);
     EXPECT_EQ(precision, "4");
     EXPECT_EQ(m_host.m_modals.size(), 1u);
+}
+
+TEST_F(FrameTest, EditMacroOpensTheMacroEditorInEveryModeWhoseMenuHasIt) {
+    struct Case {
+        int modeCommand;
+        const char* entry;
+    };
+    const Case cases[] = {{Cmd::kModeCalculator, "Edit Macro"},
+                          {Cmd::kModeMatrix, "Edit Macro"},
+                          {Cmd::kModeGrapher, "Edit Macro..."}};
+    CMacroStore store(m_profile);
+    store.Write(0, MacroRecord{"sq", "TYPE1 : F(X)", "x^2"});
+    store.WriteCount(1);
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        Choose(c.modeCommand);
+        EXPECT_EQ(m_frame->LiveDialog()->CommandBar()->Action(Cmd::kEditMacro)->text(), c.entry);
+        QStringList lines;
+        m_host.m_modalScripts.push_back([&](QDialog& dialog) {
+            auto* list = CScriptedHost::FindControl(dialog, CMacroEditDlg::kList);
+            if (auto* widget = qobject_cast<QListWidget*>(list)) {
+                for (int i = 0; i < widget->count(); ++i) {
+                    lines << widget->item(i)->text();
+                }
+            }
+            CScriptedHost::Press(dialog, CMacroEditDlg::kClose);
+            return dialog.result();
+        });
+        Choose(Cmd::kEditMacro);
+        EXPECT_EQ(lines, QStringList{"sq(X)"});
+        ASSERT_FALSE(m_host.m_modals.empty());
+        EXPECT_EQ(m_host.m_modals.back().className, "CMacroEditDlg");
+    }
+}
+
+TEST_F(FrameTest, ConfigOpensOnTheTabOfTheMode) {
+    struct Case {
+        int modeCommand;
+        const char* tab;
+    };
+    const Case cases[] = {{Cmd::kModeCalculator, "Normal"},
+                          {Cmd::kModeMatrix, "Matrix"},
+                          {Cmd::kModeStat1, "Normal"},
+                          {Cmd::kModeStat2, "Normal"},
+                          {Cmd::kModeGrapher, "Normal"}};
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        Choose(c.modeCommand);
+        QString tab;
+        m_host.m_modalScripts.push_back([&](QDialog& dialog) {
+            if (auto* tabs = qobject_cast<QTabBar*>(
+                    CScriptedHost::FindControl(dialog, CConfigDlg::kTabId))) {
+                tab = tabs->tabText(tabs->currentIndex());
+            }
+            CScriptedHost::Press(dialog, CConfigDlg::kCancelId);
+            return dialog.result();
+        });
+        Choose(Cmd::kConfig);
+        EXPECT_EQ(tab, c.tab);
+    }
 }
 
 TEST_F(FrameTest, ClipboardButtonsActOnTheDialogsTarget) {

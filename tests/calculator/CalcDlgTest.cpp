@@ -9,13 +9,13 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "app/ConfigDlg.h"
-#include "app/Frame.h"
 #include "calculator/CalcDlg.h"
 #include "calculator/CalcKeypad.h"
 #include "converter/ConverterDlg.h"
 #include "memory/ConstantsDlg.h"
 #include "memory/MemVarDlg.h"
+#include "modes/ConfigDlg.h"
+#include "modes/Frame.h"
 #include "platform/ScriptedHost.h"
 #include "profile/MemoryProfile.h"
 

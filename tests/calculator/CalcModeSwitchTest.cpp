@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QPushButton>
 
-#include "app/CommandBar.h"
-#include "app/Commands.h"
 #include "app/TavMain.h"
 #include "calculator/CalcDlg.h"
 #include "calculator/CalcKeypad.h"
+#include "modes/CommandBar.h"
+#include "modes/Commands.h"
 #include "platform/ScriptedHost.h"
 #include "profile/MemoryProfile.h"
 
@@ -55,7 +55,7 @@ TEST(CalcModeSwitch, TheNewDialogReadsTheStoreBeforeTheOldOneWritesIt) {
     Settle();
     auto* grapher = dynamic_cast<CAngleDlg*>(frame.LiveDialog());
     ASSERT_NE(grapher, nullptr);
-    EXPECT_EQ(grapher->m_angleMode, 1);                              // opened in DEG
+    EXPECT_EQ(grapher->m_angleMode, 1);                            // opened in DEG
     EXPECT_EQ(store.GetProfileInt("Config", "Angle Type", 0), 2);  // the calculator's RAD
 
     grapher->OnMenuCommand(Cmd::kModeCalculator);
@@ -70,6 +70,24 @@ TEST(CalcModeSwitch, TheNewDialogReadsTheStoreBeforeTheOldOneWritesIt) {
     EXPECT_TRUE(quit);
     EXPECT_EQ(store.GetProfileInt("Config", "Mode", 0), 1);
     EXPECT_EQ(store.GetProfileInt("Config", "Angle Type", 0), 2);
+}
+
+TEST(CalcModeSwitch, ClosingWritesTheStoreOnceAndTheFrameOnceMore) {
+    CMemoryProfile store;
+    for (int i = 1; i <= 20; ++i) {
+        store.SetRaw("History", NumberedEntry("CalHistory", i), std::to_string(i));
+    }
+    store.SetRaw("History", "CalHistoryCount", "20");
+    CScriptedHost host;
+    TavMain frame(store, host, CLogicalScreen(1), Factory, [] {});
+    frame.OnFirstPaint();
+    ASSERT_NE(frame.LiveDialog(), nullptr);
+    frame.LiveDialog()->OnMenuCommand(Cmd::kExit);
+    Settle();
+    // The calculator's 26 entries in one replacement of the file, then "Mode".
+    EXPECT_EQ(store.m_replacements, 2);
+    EXPECT_EQ(store.Raw("History", "CalHistory20"), "20");
+    EXPECT_EQ(store.Raw("Config", "Mode"), "1");
 }
 
 }  // namespace

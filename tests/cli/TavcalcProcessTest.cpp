@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,6 +144,33 @@ TEST_F(TavcalcProcess, DefaultsFromTheStoreNeverWrittenBack) {
     EXPECT_EQ(Run({"ff"}).out, "FF\n");
     EXPECT_EQ(Run({"--base", "dec", "1"}).out, "1.00\n");
     EXPECT_EQ(ReadAll(ConfigFile()), stored);
+}
+
+TEST_F(TavcalcProcess, DamagedStoreIsReadWithOneWarningAndLeftAlone) {
+    fs::create_directories(ConfigFile().parent_path());
+    const std::string stored =
+        "[History]\nCalHistory1=\"1+2\n[Config]\nDisplay%20Type=1\nPrecision=2\n\xff\n";
+    std::ofstream(ConfigFile(), std::ios::binary) << stored;
+    const Outcome o = Run({"1", "2"});
+    EXPECT_EQ(o.out, "1.00\n2.00\n");
+    EXPECT_EQ(o.err, "tavcalc: the settings file " + ConfigFile().string() +
+                         " could not be read completely; settings that could not be read are at "
+                         "their defaults\n");
+    EXPECT_EQ(ReadAll(ConfigFile()), stored);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(ConfigFile().parent_path()), fs::directory_iterator()),
+        1);
+}
+
+TEST_F(TavcalcProcess, SettingsFifoIsNotOpened) {
+    fs::create_directories(ConfigFile().parent_path());
+    ASSERT_EQ(mkfifo(ConfigFile().c_str(), 0600), 0);
+    const Outcome o = Run({"1+2"});  // would hang on opening the FIFO
+    EXPECT_EQ(o.out, "3\n");
+    EXPECT_EQ(o.err, "tavcalc: the settings file " + ConfigFile().string() +
+                         " is not a regular file; settings are at their defaults\n");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(fs::is_fifo(ConfigFile()));
 }
 
 TEST_F(TavcalcProcess, HostileInput) {

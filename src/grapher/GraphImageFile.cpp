@@ -1,0 +1,48 @@
+#include "grapher/GraphImageFile.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+
+#include "grapher/FileReplace.h"
+#include "grapher/GraphPainter.h"
+
+namespace {
+
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+}  // namespace
+
+IndexedPicture IndexedFromImage(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    IndexedPicture picture(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            picture.At(x, y) = static_cast<uint8_t>(NearestPaletteIndex(
+                static_cast<uint8_t>(qRed(line[x])), static_cast<uint8_t>(qGreen(line[x])),
+                static_cast<uint8_t>(qBlue(line[x]))));
+        }
+    }
+    return picture;
+}
+
+std::vector<uint8_t> GraphBitmapBytes(const QImage& image) {
+    return EncodeBitmap4(IndexedFromImage(image));
+}
+
+bool WriteGraphBitmap(const CGraphModel& model, const QString& path) {
+    return WriteFileReplacing(LocalPath(path), GraphBitmapBytes(RenderGraphImage(model, 1)));
+}
+
+bool WriteGraphPng(const CGraphModel& model, int scale, const QString& path) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!RenderGraphImage(model, scale).save(&buffer, "PNG")) {
+        return false;
+    }
+    return WriteFileReplacing(LocalPath(path), std::vector<uint8_t>(data.begin(), data.end()));
+}

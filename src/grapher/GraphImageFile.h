@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "grapher/GraphBitmap.h"
+
+class CGraphModel;
+
+// Every pixel of a painted picture as the index of its nearest palette entry.
+IndexedPicture IndexedFromImage(const QImage& image);
+
+// The bytes of the saved graph file for a painted picture: the 16-colour BMP.
+std::vector<uint8_t> GraphBitmapBytes(const QImage& image);
+
+// The picture of the plot area of model, as Save Graph writes it (234 x 176, at every scale
+// of the window), written with WriteFileReplacing. False when the file could not be written.
+bool WriteGraphBitmap(const CGraphModel& model, const QString& path);
+
+// The same picture painted scale times larger, as a PNG file.
+bool WriteGraphPng(const CGraphModel& model, int scale, const QString& path);

@@ -1,0 +1,106 @@
+#include "modes/ModeTable.h"
+
+#include "modes/Commands.h"
+
+namespace {
+
+MenuItem Item(int command, const char* text) {
+    MenuItem item;
+    item.command = command;
+    item.text = QString::fromUtf8(text);
+    return item;
+}
+
+std::vector<ModeRow> Rows() {
+    const MenuItem about = Item(Cmd::kAbout, "About...");
+    const MenuItem config = Item(Cmd::kConfig, "Config...");
+    const MenuItem exit = Item(Cmd::kExit, "Exit");
+    const MenuItem separator = MenuItem::Separator();
+    constexpr int kNormalTab = 0;
+    constexpr int kMatrixTab = 1;
+    return {
+        {Mode::kCalculator,
+         Cmd::kModeCalculator,
+         "Scientific Calculator",
+         MenuRes::kCalculator,
+         {about, separator, config, Item(Cmd::kEditUnitConvert, "Edit Unit Convert"),
+          Item(Cmd::kEditMacro, "Edit Macro"), separator, exit},
+         kNormalTab},
+        {Mode::kMatrix,
+         Cmd::kModeMatrix,
+         "Matrix Calculator",
+         MenuRes::kMatrix,
+         {about, config, Item(Cmd::kEditMacro, "Edit Macro"), exit},
+         kMatrixTab},
+        {Mode::kStat1,
+         Cmd::kModeStat1,
+         "1-Var Statistics",
+         MenuRes::kStat1,
+         {about, config, exit},
+         kNormalTab},
+        {Mode::kStat2,
+         Cmd::kModeStat2,
+         "2-Var Statistics",
+         MenuRes::kStat2,
+         {about, config, exit},
+         kNormalTab},
+        {Mode::kGrapher,
+         Cmd::kModeGrapher,
+         "Function Plotter",
+         MenuRes::kGrapher,
+         {about, config, Item(Cmd::kEditMacro, "Edit Macro..."), exit},
+         kNormalTab},
+    };
+}
+
+const ModeRow& Matrix() {
+    for (const ModeRow& row : ModeTable()) {
+        if (row.mode == Mode::kMatrix) {
+            return row;
+        }
+    }
+    return ModeTable().front();
+}
+
+}  // namespace
+
+const std::vector<ModeRow>& ModeTable() {
+    static const std::vector<ModeRow> rows = Rows();
+    return rows;
+}
+
+const ModeRow& ModeRowOf(int mode) {
+    for (const ModeRow& row : ModeTable()) {
+        if (row.mode == mode) {
+            return row;
+        }
+    }
+    return Matrix();
+}
+
+const ModeRow& ModeRowOfResource(int resourceId) {
+    for (const ModeRow& row : ModeTable()) {
+        if (row.menuResource == resourceId) {
+            return row;
+        }
+    }
+    return Matrix();
+}
+
+const ModeRow* ModeRowOfCommand(int command) {
+    for (const ModeRow& row : ModeTable()) {
+        if (row.command == command) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+int ModeOfCommand(int command) {
+    const ModeRow* row = ModeRowOfCommand(command);
+    return row ? row->mode : 0;
+}
+
+int CommandOfMode(int mode) {
+    return ModeRowOf(mode).command;
+}

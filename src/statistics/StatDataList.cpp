@@ -1,0 +1,405 @@
+#include "statistics/StatDataList.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "format/CellNumber.h"
+#include "memory/MemVarDlg.h"
+#include "platform/DataExchange.h"
+#include "platform/DialogBase.h"
+#include "statistics/StatFile.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("Tav Calculator");
+const QString kFilter = QStringLiteral("TXT (*.txt)");
+
+std::string Narrow(const QString& text) {
+    std::string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (QChar c : text) {
+        out += static_cast<char>(c.unicode() & 0xff);
+    }
+    return out;
+}
+
+}  // namespace
+
+CStatDataList::CStatDataList(CDialogBase& dialog, IProfile& profile, Setup setup)
+    : m_dialog(dialog),
+      m_host(dialog.Host()),
+      m_profile(profile),
+      m_setup(std::move(setup)),
+      m_list(m_setup.variables) {
+    m_listControl = dialog.ControlAs<QTreeWidget>(kList);
+    m_xEdit = dialog.ControlAs<QLineEdit>(kX);
+    m_countEdit = dialog.ControlAs<QLineEdit>(kCount);
+    if (m_setup.variables == 2) {
+        m_yEdit = dialog.ControlAs<QLineEdit>(kY);
+    }
+    m_memoryTarget = m_xEdit;
+
+    QHeaderView* header = m_listControl->header();
+    header->setStretchLastSection(false);
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(false);
+    for (size_t i = 0; i < m_setup.columnWidths.size(); ++i) {
+        header->resizeSection(static_cast<int>(i),
+                              dialog.Screen().ToPhysical(m_setup.columnWidths[i]));
+    }
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { OnSort(column); });
+    m_listControl->setAllColumnsShowFocus(true);
+
+    for (QLineEdit* edit : {m_xEdit, m_yEdit, m_countEdit}) {
+        if (edit != nullptr) {
+            edit->installEventFilter(this);
+        }
+    }
+    DdxSetDouble(m_xEdit, 0);
+    if (m_yEdit != nullptr) {
+        DdxSetDouble(m_yEdit, 0);
+    }
+    DdxSetInt(m_countEdit, 1);
+
+    dialog.OnCommand(kAdd, [this] { OnAdd(); });
+    dialog.OnCommand(kEdit, [this] { OnEdit(); });
+    dialog.OnCommand(kOk, [this] { OnOk(); });
+    dialog.OnCommand(kCancel, [this] { OnCancel(); });
+    dialog.OnCommand(kDelete, [this] { OnDelete(); });
+    dialog.OnCommand(kClear, [this] { OnClear(); });
+    dialog.OnCommand(kSave, [this] { OnSave(); });
+    dialog.OnCommand(kLoad, [this] { OnLoad(); });
+    dialog.OnCommand(kMem, [this] { OnMemory(); });
+    dialog.OnCommand(kList, [this] { OnSelectionChanged(); });
+
+    ShowTotal();
+    for (int id : {kSave, kEdit, kDelete, kClear}) {
+        dialog.EnableControl(id, false);
+    }
+    EnableStatButtons(false);
+    dialog.ShowControl(kOk, false);
+    dialog.ShowControl(kCancel, false);
+}
+
+bool CStatDataList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+            m_memoryTarget = edit;
+            m_host.ShowInputPanel(true);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool CStatDataList::ReadEntry(double& x, double& y, int& count) {
+    double nx = 0, ny = 0;
+    int nc = 0;
+    if (!DdxDouble(m_host, m_xEdit, nx)) {
+        return false;
+    }
+    if (m_yEdit != nullptr && !DdxDouble(m_host, m_yEdit, ny)) {
+        return false;
+    }
+    if (!DdxIntRange(m_host, m_countEdit, nc, 1, CStatList::kMaxCount)) {
+        return false;
+    }
+    x = nx;
+    y = ny;
+    count = nc;
+    return true;
+}
+
+StatRow CStatDataList::EntryRow(double x, double y, int count) const {
+    StatRow row;
+    row.x = CStatList::ValueText(x);
+    if (m_setup.variables == 2) {
+        row.y = CStatList::ValueText(y);
+    }
+    row.count = count;
+    return row;
+}
+
+void CStatDataList::SetRowTexts(int index, const StatRow& row) {
+    QTreeWidgetItem* item = m_listControl->topLevelItem(index);
+    int column = 0;
+    item->setText(column++, QString::fromLatin1(row.x));
+    if (m_setup.variables == 2) {
+        item->setText(column++, QString::fromLatin1(row.y));
+    }
+    item->setText(column, QString::fromLatin1(CStatList::CountText(row.count)));
+}
+
+void CStatDataList::FillList() {
+    m_listControl->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(m_list.Size()));
+    for (size_t i = 0; i < m_list.Size(); ++i) {
+        items.push_back(new QTreeWidgetItem());
+    }
+    m_listControl->addTopLevelItems(items);
+    for (size_t i = 0; i < m_list.Size(); ++i) {
+        SetRowTexts(static_cast<int>(i), m_list.Row(i));
+    }
+    OnSelectionChanged();
+}
+
+void CStatDataList::ShowTotal() {
+    m_dialog.SetCaption(kTotal, QString::number(m_list.TotalCount()));
+}
+
+void CStatDataList::EnableStatButtons(bool enable) {
+    for (int id : m_setup.statButtons) {
+        m_dialog.EnableControl(id, enable);
+    }
+}
+
+void CStatDataList::SetButtonsFromRows() {
+    m_dialog.EnableControl(kClear, m_list.Size() >= 1);
+    m_dialog.EnableControl(kSave, m_list.Size() >= 1);
+    EnableStatButtons(m_list.Size() >= 2);
+}
+
+int CStatDataList::SelectedRow() const {
+    const QList<QTreeWidgetItem*> selected = m_listControl->selectedItems();
+    return selected.isEmpty() ? -1 : m_listControl->indexOfTopLevelItem(selected.front());
+}
+
+void CStatDataList::OnSelectionChanged() {
+    if (InEditState()) {
+        return;
+    }
+    const bool selected = SelectedRow() >= 0;
+    m_dialog.EnableControl(kEdit, selected);
+    m_dialog.EnableControl(kDelete, selected);
+    m_host.ShowInputPanel(false);
+}
+
+void CStatDataList::OnAdd() {
+    double x = 0, y = 0;
+    int count = 0;
+    if (!ReadEntry(x, y, count)) {
+        return;
+    }
+    const StatRow row = EntryRow(x, y, count);
+    m_list.Insert(0, row);
+    m_listControl->insertTopLevelItem(0, new QTreeWidgetItem());
+    SetRowTexts(0, row);
+    ShowTotal();
+    m_xEdit->setFocus();
+    m_xEdit->selectAll();
+    if (m_list.Size() == 1 || m_list.Size() == 2) {
+        SetButtonsFromRows();
+    }
+    m_modified = true;
+    if (m_setup.onChange) {
+        m_setup.onChange();
+    }
+}
+
+void CStatDataList::OnEdit() {
+    const int row = SelectedRow();
+    if (row < 0) {
+        return;
+    }
+    m_editRow = row;
+    const StatRow& r = m_list.Row(static_cast<size_t>(row));
+    m_xEdit->setText(QString::fromLatin1(r.x));
+    if (m_yEdit != nullptr) {
+        m_yEdit->setText(QString::fromLatin1(r.y));
+    }
+    m_countEdit->setText(QString::fromLatin1(CStatList::CountText(r.count)));
+    m_dialog.ShowControl(kOk, true);
+    m_dialog.ShowControl(kCancel, true);
+    for (int id : {kAdd, kTotal, kTotalLabel}) {
+        m_dialog.ShowControl(id, false);
+    }
+    for (int id : {kList, kEdit, kDelete, kClear, kSave, kLoad}) {
+        m_dialog.EnableControl(id, false);
+    }
+    m_xEdit->setFocus();
+    m_xEdit->selectAll();
+}
+
+void CStatDataList::LeaveEditState() {
+    m_editRow = -1;
+    for (int id : {kAdd, kTotal, kTotalLabel}) {
+        m_dialog.ShowControl(id, true);
+    }
+    m_dialog.ShowControl(kOk, false);
+    m_dialog.ShowControl(kCancel, false);
+    for (int id : {kList, kEdit, kDelete, kClear, kSave, kLoad}) {
+        m_dialog.EnableControl(id, true);
+    }
+    // Edit and Delete follow the selection, Clear and Save the rows.
+    OnSelectionChanged();
+    SetButtonsFromRows();
+    m_host.ShowInputPanel(false);
+}
+
+void CStatDataList::OnOk() {
+    if (!InEditState()) {
+        return;
+    }
+    double x = 0, y = 0;
+    int count = 0;
+    if (!ReadEntry(x, y, count)) {
+        return;
+    }
+    const size_t index = static_cast<size_t>(m_editRow);
+    const bool countChanged = count != m_list.Row(index).count;
+    m_list.Replace(index, EntryRow(x, y, count));
+    SetRowTexts(m_editRow, m_list.Row(index));
+    if (countChanged) {
+        ShowTotal();
+    }
+    m_modified = true;
+    LeaveEditState();
+    if (m_setup.onChange) {
+        m_setup.onChange();
+    }
+}
+
+void CStatDataList::OnCancel() {
+    if (InEditState()) {
+        LeaveEditState();
+    }
+}
+
+void CStatDataList::OnDelete() {
+    m_host.ShowInputPanel(false);
+    const int row = SelectedRow();
+    if (row < 0) {
+        m_host.MessageBox(QStringLiteral("No items were selected!"), kCaption, MsgIcon::Stop,
+                          MsgButtons::Ok);
+        return;
+    }
+    if (m_host.MessageBox(QStringLiteral("Are you sure you want to delete the selected data?"),
+                          kCaption, MsgIcon::Question, MsgButtons::YesNo) != IDYES) {
+        return;
+    }
+    m_list.Remove(static_cast<size_t>(row));
+    delete m_listControl->takeTopLevelItem(row);
+    m_listControl->clearSelection();
+    ShowTotal();
+    if (m_list.Size() <= 1) {
+        SetButtonsFromRows();
+    }
+    OnSelectionChanged();
+    m_modified = true;
+    if (m_setup.onChange) {
+        m_setup.onChange();
+    }
+}
+
+void CStatDataList::OnClear() {
+    m_host.ShowInputPanel(false);
+    if (m_host.MessageBox(QStringLiteral("Are you sure you want to delete all data?"), kCaption,
+                          MsgIcon::Question, MsgButtons::YesNo) != IDYES) {
+        return;
+    }
+    m_list.Clear();
+    m_listControl->clear();
+    for (int id : {kEdit, kDelete}) {
+        m_dialog.EnableControl(id, false);
+    }
+    SetButtonsFromRows();
+    ShowTotal();
+    m_modified = false;
+    if (m_setup.onChange) {
+        m_setup.onChange();
+    }
+}
+
+CStatDataList::SaveResult CStatDataList::OnSave() {
+    m_host.ShowInputPanel(false);
+    const QString path = m_host.GetSaveFileName(QStringLiteral("Save"), kFilter, QString());
+    if (path.isEmpty()) {
+        return SaveResult::Cancelled;
+    }
+    std::string reason;
+    if (!SaveStatFile(path.toLocal8Bit().toStdString(), m_list, reason)) {
+        m_host.MessageBox(QString::fromLatin1(kFileErrorText), kCaption, MsgIcon::Stop,
+                          MsgButtons::Ok);
+        return SaveResult::Failed;
+    }
+    m_modified = false;
+    return SaveResult::Saved;
+}
+
+bool CStatDataList::OfferSaveFirst() {
+    if (m_list.TotalCount() > 1 && m_modified &&
+        m_host.MessageBox(QStringLiteral("Do you want to save changes to Data?"), kCaption,
+                          MsgIcon::Question, MsgButtons::YesNo) == IDYES) {
+        return OnSave() != SaveResult::Failed;
+    }
+    return true;
+}
+
+bool CStatDataList::OfferSave() {
+    if (InEditState()) {
+        OnCancel();
+    }
+    return OfferSaveFirst();
+}
+
+void CStatDataList::OnLoad() {
+    m_host.ShowInputPanel(false);
+    if (!OfferSaveFirst()) {
+        return;
+    }
+    const QString path = m_host.GetOpenFileName(QStringLiteral("Open"), kFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+    CStatList loaded(m_setup.variables);
+    std::string reason;
+    if (!LoadStatFile(path.toLocal8Bit().toStdString(), m_setup.variables, loaded, reason)) {
+        m_host.MessageBox(QString::fromLatin1(kFileErrorText), kCaption, MsgIcon::Stop,
+                          MsgButtons::Ok);
+        return;
+    }
+    m_list = std::move(loaded);
+    FillList();
+    ShowTotal();
+    SetButtonsFromRows();
+    m_modified = false;
+    if (m_setup.onChange) {
+        m_setup.onChange();
+    }
+}
+
+void CStatDataList::OnSort(int column) {
+    if (InEditState()) {
+        return;
+    }
+    m_list.Sort(column, m_sortAscending);
+    m_sortAscending = !m_sortAscending;
+    FillList();
+}
+
+void CStatDataList::OnMemory() {
+    std::vector<MenuItem> items = {{kRecallMemVar, QStringLiteral("ReCall MemVar")}};
+    double value = 0;
+    const bool valid = m_setup.lastResult && m_setup.lastResult(value);
+    if (valid) {
+        items.push_back({kStoreMemVar, QStringLiteral("Store MemVar")});
+    }
+    const int chosen = m_host.TrackPopupMenu(items, m_setup.memoryPopupAt, PopupAlign::Right);
+    if (chosen == kStoreMemVar && valid) {
+        CMemVarDlg dlg(m_profile, m_host, m_dialog.Screen(), &m_dialog);
+        dlg.m_mode = CMemVarDlg::kStore;
+        dlg.m_valueText = QString::fromLatin1(CStatList::ValueText(value));
+        m_host.RunModal(dlg);
+    } else if (chosen == kRecallMemVar) {
+        CMemVarDlg dlg(m_profile, m_host, m_dialog.Screen(), &m_dialog);
+        dlg.m_mode = CMemVarDlg::kRecall;
+        if (m_host.RunModal(dlg) == QDialog::Accepted) {
+            const double v = ParseCellNumber(Narrow(dlg.m_recalledText));
+            m_memoryTarget->setText(QString::fromLatin1(CStatList::ValueText(v)));
+            m_memoryTarget->setFocus();
+            m_memoryTarget->selectAll();
+        }
+    }
+}

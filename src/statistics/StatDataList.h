@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "statistics/StatList.h"
+
+class CDialogBase;
+class IHost;
+class IProfile;
+class QLineEdit;
+class QTreeWidget;
+
+// The data entry of both statistics dialogs: the entry fields, the list 1101 and its buttons
+// (Add, Edit with Ok and Cancel, Delete, Clear, Save, Load, MEM), the column sort, the total,
+// the memory target and the offer to save changed data. The dialog declares the controls; this
+// connects and runs them.
+class CStatDataList : public QObject {
+public:
+    enum Id {
+        kX = 1000,
+        kCount = 1001,
+        kResult = 1003,
+        kY = 1006,
+        kAdd = 1002,
+        kOk = 1004,
+        kCancel = 1005,
+        kMem = 1042,
+        kList = 1101,
+        kSave = 1102,
+        kLoad = 1103,
+        kEdit = 1106,
+        kDelete = 1107,
+        kClear = 1108,
+        kTotal = 1109,
+        kTotalLabel = 1110,
+    };
+    enum MemCommand { kStoreMemVar = 1, kRecallMemVar = 2 };
+    enum class SaveResult { Saved, Cancelled, Failed };
+
+    struct Setup {
+        int variables = 1;
+        std::vector<int> columnWidths;   // logical pixels
+        QPoint memoryPopupAt;            // right-aligned
+        std::vector<int> statButtons;    // enabled from 2 rows on
+        std::function<void()> onChange;  // rows added, changed, removed or replaced
+        // The value and whether it may be stored ("Store MemVar").
+        std::function<bool(double& value)> lastResult;
+    };
+
+    CStatDataList(CDialogBase& dialog, IProfile& profile, Setup setup);
+
+    const CStatList& List() const { return m_list; }
+    bool Modified() const { return m_modified; }
+    bool InEditState() const { return m_editRow >= 0; }
+    // The edit that the clipboard commands and recalled values act on.
+    QLineEdit* MemoryTarget() const { return m_memoryTarget; }
+    QTreeWidget* ListControl() const { return m_listControl; }
+
+    // Reads the entry fields with the framework's prompts; false when one is refused.
+    bool ReadEntry(double& x, double& y, int& count);
+
+    void OnAdd();
+    void OnEdit();
+    void OnOk();
+    void OnCancel();
+    void OnDelete();
+    void OnClear();
+    SaveResult OnSave();
+    void OnLoad();
+    void OnSort(int column);
+    void OnMemory();
+
+    // Before the mode goes: asks "Do you want to save changes to Data?" when the total count is
+    // above 1 and the data changed, and saves on Yes. False when that save failed, so the caller
+    // stays.
+    bool OfferSave();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowTotal();
+    void SetButtonsFromRows();
+    void EnableStatButtons(bool enable);
+    void LeaveEditState();
+    void FillList();
+    void SetRowTexts(int index, const StatRow& row);
+    int SelectedRow() const;
+    void OnSelectionChanged();
+    StatRow EntryRow(double x, double y, int count) const;
+    bool OfferSaveFirst();
+
+    CDialogBase& m_dialog;
+    IHost& m_host;
+    IProfile& m_profile;
+    Setup m_setup;
+    CStatList m_list;
+    QTreeWidget* m_listControl;
+    QLineEdit* m_xEdit;
+    QLineEdit* m_yEdit = nullptr;
+    QLineEdit* m_countEdit;
+    QLineEdit* m_memoryTarget;
+    bool m_modified = false;
+    bool m_sortAscending = true;
+    int m_editRow = -1;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "format/NumberFormat.h"
+#include "modes/ModeDlg.h"
+#include "statistics/StatDataList.h"
+
+class CConfigDlg;
+
+// What the one- and two-variable statistics dialogs share beyond the data entry: the result
+// line and its last result, the display settings with the embedded configuration dialog, and
+// the offer to save changed data before the mode goes.
+class CStatDlgBase : public CModeDlg {
+public:
+    CStatDlgBase(const ControlTable& controls, int menuResource, const ModeContext& context);
+    ~CStatDlgBase() override;
+
+    void OnMenuCommand(int id) override;
+
+    CStatDataList& Data() { return *m_data; }
+    QString ResultText() const { return Caption(CStatDataList::kResult); }
+    double LastResult() const { return m_lastResult; }
+    const QString& ResultErrorText() const { return m_errorText; }
+
+protected:
+    // Builds the data entry; the derived dialog calls it once its controls exist.
+    void SetUpData(CStatDataList::Setup setup);
+    // Keeps value as the last result and shows it with the configured display settings.
+    void ShowResult(double value);
+    void ColorDataControls();
+    void OnConfig() override;
+    QWidget* ClipboardTarget() const override;
+
+    std::unique_ptr<CStatDataList> m_data;
+    std::unique_ptr<CConfigDlg> m_configDlg;
+    CNumberFormat m_format;
+    double m_lastResult = 0;
+    QString m_errorText;
+};

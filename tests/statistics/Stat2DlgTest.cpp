@@ -1,0 +1,232 @@
+#include <QComboBox>
+
+#include "StatDlgFixture.h"
+#include "grapher/GraphModel.h"
+#include "grapher/GraphViewDlg.h"
+#include "modes/Commands.h"
+#include "statistics/Stat2Dlg.h"
+
+namespace {
+
+using S = CStat2Dlg;
+constexpr const char* kOverflow = "Out of range(overflow or underflow)";
+
+class Stat2DlgTest : public StatDlgFixture<CStat2Dlg> {
+protected:
+    void Add(const QString& x, const QString& y, const QString& count = "1") {
+        SetText(D::kX, x);
+        SetText(D::kY, y);
+        SetText(D::kCount, count);
+        Press(D::kAdd);
+    }
+    void ChooseModel(RegressionModel model) {
+        m_host.m_popupCommands.push_back(static_cast<int>(model));
+        Press(S::kModel);
+    }
+    QString Value(int id) {
+        Press(id);
+        return Result();
+    }
+};
+
+TEST_F(Stat2DlgTest, Opening) {
+    EXPECT_EQ(List()->headerItem()->text(2), "Cnt");
+    EXPECT_EQ(m_dlg->Caption(S::kModel), "Lin");
+    for (int id : {int(S::kModel), int(S::kPlot), int(S::kR), int(S::kA), int(S::kSumXY)}) {
+        EXPECT_FALSE(Enabled(id)) << id;
+    }
+    EXPECT_TRUE(Shown(S::kR));
+    for (int id : {S::kC, S::kX1Estimate, S::kX2Estimate}) {
+        EXPECT_FALSE(Shown(id)) << id;
+    }
+}
+
+TEST_F(Stat2DlgTest, EveryValueButtonOfALine) {
+    Add("1", "2");
+    Add("2", "4");
+    Add("3", "6");
+    EXPECT_EQ(Rows(), "3|6|1 2|4|1 1|2|1");
+    SetText(D::kX, "5");
+    SetText(D::kY, "8");
+    const struct {
+        int id;
+        const char* text;
+    } values[] = {{S::kSumX, "6"},
+                  {S::kSumX2, "14"},
+                  {S::kMeanX, "2"},
+                  {S::kSampleDeviationX, "1"},
+                  {S::kPopulationDeviationX, "0.816496580928"},
+                  {S::kSumY, "12"},
+                  {S::kSumY2, "56"},
+                  {S::kMeanY, "4"},
+                  {S::kSampleDeviationY, "2"},
+                  {S::kPopulationDeviationY, "1.632993161855"},
+                  {S::kSumXY, "28"},
+                  {S::kR, "1"},
+                  {S::kA, "2"},
+                  {S::kB, "0"},
+                  {S::kYEstimate, "10"},
+                  {S::kXEstimate, "4"}};
+    for (const auto& v : values) {
+        EXPECT_EQ(Value(v.id), v.text) << v.id;
+    }
+}
+
+TEST_F(Stat2DlgTest, ModelPopupSetsCaptionAndButtons) {
+    Add("0", "1");
+    Add("1", "2");
+    Add("2", "5");
+    Add("3", "10");
+    ChooseModel(RegressionModel::Quadratic);
+    QStringList texts;
+    for (const MenuItem& m : m_host.m_popups[0].items) {
+        texts << QString::number(m.command) + " " + m.text;
+    }
+    EXPECT_EQ(texts, (QStringList{"1 Linear : A*X+B", "2 Power : A*X^B", "3 Inverse : A/X+B",
+                                  "4 Logarithmic : A*ln(X)+B", "5 Exponential : A*exp(B*X)",
+                                  "6 Quadratic : A*X^2+B*X+C"}));
+    EXPECT_EQ(m_host.m_popups[0].point, QPoint(35, 170));
+    EXPECT_EQ(m_host.m_popups[0].align, PopupAlign::Left);
+    EXPECT_EQ(m_dlg->Caption(S::kModel), "Quad");
+    for (int id : {S::kC, S::kX1Estimate, S::kX2Estimate}) {
+        EXPECT_TRUE(Shown(id)) << id;
+    }
+    EXPECT_FALSE(Shown(S::kR));
+    EXPECT_FALSE(Shown(S::kXEstimate));
+    EXPECT_EQ(Value(S::kA), "1");
+    EXPECT_EQ(Value(S::kB), "0");
+    EXPECT_EQ(Value(S::kC), "1");
+    SetText(D::kY, "5");
+    EXPECT_EQ(Value(S::kX1Estimate), "2");
+    EXPECT_EQ(Value(S::kX2Estimate), "-2");
+    SetText(D::kX, "4");
+    EXPECT_EQ(Value(S::kYEstimate), "17");
+
+    ChooseModel(RegressionModel::Power);
+    EXPECT_EQ(m_dlg->Caption(S::kModel), "Pow");
+    EXPECT_TRUE(Shown(S::kR));
+    EXPECT_FALSE(Enabled(S::kR));
+    EXPECT_TRUE(Shown(S::kXEstimate));
+    EXPECT_FALSE(Shown(S::kC));
+    EXPECT_EQ(Value(S::kA), kOverflow);  // x = 0 is outside the power model
+
+    m_host.m_popupCommands = {0};  // dismissed
+    Press(S::kModel);
+    EXPECT_EQ(m_dlg->Model(), RegressionModel::Power);
+    ChooseModel(RegressionModel::Linear);
+    EXPECT_TRUE(Enabled(S::kR));
+}
+
+TEST_F(Stat2DlgTest, CountedPairsEqualRepeatedPairs) {
+    Add("1", "3", "2");
+    Add("2", "12");
+    Add("4", "48");
+    ChooseModel(RegressionModel::Power);
+    const QString a = Value(S::kA), b = Value(S::kB);
+    m_host.m_messageAnswers = {IDYES};
+    Press(D::kClear);
+    Add("1", "3");
+    Add("1", "3");
+    Add("2", "12");
+    Add("4", "48");
+    EXPECT_EQ(Value(S::kA), a);
+    EXPECT_EQ(Value(S::kB), b);
+    EXPECT_EQ(a, "3");
+    EXPECT_EQ(b, "2");
+}
+
+TEST_F(Stat2DlgTest, TheFitIsKeptUntilTheDataOrModelChanges) {
+    Add("1", "2");
+    Add("2", "4");
+    EXPECT_EQ(Value(S::kA), "2");
+    EXPECT_TRUE(m_dlg->FitValid());
+    Add("3", "9");
+    EXPECT_FALSE(m_dlg->FitValid());
+    EXPECT_EQ(Value(S::kA), "3.5");
+    ChooseModel(RegressionModel::Linear);
+    EXPECT_FALSE(m_dlg->FitValid());
+}
+
+TEST_F(Stat2DlgTest, EstimatesReadTheFieldsFirst) {
+    Add("1", "2");
+    Add("2", "4");
+    Press(S::kA);
+    SetText(D::kCount, "0");
+    m_host.m_messageAnswers = {IDOK};
+    Press(S::kYEstimate);
+    EXPECT_EQ(m_host.m_messages.back().text, "Please enter an integer between 1 and 10000.");
+    EXPECT_EQ(Result(), "2");  // unchanged
+}
+
+TEST_F(Stat2DlgTest, AllXEqualLeavesTheFitUndefined) {
+    Add("3", "1");
+    Add("3", "2");
+    EXPECT_EQ(Value(S::kA), kOverflow);
+    EXPECT_EQ(Value(S::kB), kOverflow);
+    EXPECT_EQ(Value(S::kR), kOverflow);
+    m_host.m_messageAnswers = {IDOK};
+    Press(S::kPlot);
+    EXPECT_EQ(m_host.MessageTexts(),
+              QStringList{"The maximum value of X should be bigger than the minimum value of X."});
+    EXPECT_EQ(m_host.m_messages.back().icon, MsgIcon::Stop);
+}
+
+TEST_F(Stat2DlgTest, PlotOpensThePlotWindowWithTheFitAndThePoints) {
+    Add("1", "3");
+    Add("2", "5", "2");
+    Add("4", "9");
+    ChooseModel(RegressionModel::Linear);
+    CGraphModel shown;
+    QString listed;
+    m_host.m_modalScripts.push_back([&](QDialog& dlg) {
+        auto& view = dynamic_cast<CGraphViewDlg&>(dlg);
+        view.Open();
+        shown = view.m_model;
+        listed = view.EquationCombo()->itemText(0);
+        return int(QDialog::Rejected);
+    });
+    Press(S::kPlot);
+    ASSERT_EQ(m_host.m_modals.size(), 1u);
+    EXPECT_EQ(listed, "R:F1(X)=2*X+1");
+    ASSERT_EQ(shown.EquationCount(), 1);
+    ASSERT_EQ(shown.m_dataPoints.size(), 3u);
+    EXPECT_EQ(shown.m_dataPoints[0].x, 4);  // list order: the last added on top
+    EXPECT_EQ(shown.m_dataPoints[0].y, 9);
+    EXPECT_EQ(shown.DataPointPixels().size(), 3u);  // every point inside the window
+    EXPECT_DOUBLE_EQ(shown.m_givenRanges.xMin, 1 - 0.3 * 3);
+    EXPECT_DOUBLE_EQ(shown.m_givenRanges.xMax, 4 + 0.3 * 3);
+    EXPECT_DOUBLE_EQ(shown.m_givenRanges.yMin, 3 - 0.3 * 6);
+    EXPECT_DOUBLE_EQ(shown.m_givenRanges.yMax, 9 + 0.3 * 6);
+    EXPECT_TRUE(shown.m_dataPointsOn);
+    EXPECT_TRUE(shown.m_line);
+    EXPECT_FALSE(shown.m_grid);
+    EXPECT_FALSE(shown.m_coordinates);
+    EXPECT_EQ(shown.m_angleMode, 1);
+}
+
+TEST_F(Stat2DlgTest, TwoVariableFilesRoundTrip) {
+    Add("1", "2", "3");
+    Add("-4.5", "1.000000000000e+020");
+    const QString path = Path("pairs.txt");
+    m_host.m_fileNames = {path};
+    Press(D::kSave);
+    EXPECT_EQ(Contents(path), "-4.5\t1.000000000000e+020\t1\r\n1\t2\t3\r\n");
+    Write(path, Contents(path) + "7,8,9\r\n");
+    m_host.m_fileNames = {path};
+    Press(D::kLoad);
+    EXPECT_EQ(Rows(), "-4.5|1.000000000000e+020|1 1|2|3 7|8|9");
+    EXPECT_EQ(m_dlg->Caption(D::kTotal), "13");
+    EXPECT_TRUE(Enabled(S::kPlot));
+}
+
+TEST_F(Stat2DlgTest, ModeSwitchOffersToSave) {
+    Add("1", "2");
+    Add("2", "4");
+    m_host.m_messageAnswers = {IDNO};
+    m_dlg->OnMenuCommand(Cmd::kModeStat1);
+    EXPECT_EQ(m_host.MessageTexts(), QStringList{"Do you want to save changes to Data?"});
+    EXPECT_EQ(m_frame.m_mode, Mode::kStat1);
+    EXPECT_EQ(m_frame.m_switches, 1);
+}
+
+}  // namespace
