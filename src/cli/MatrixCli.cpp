@@ -26,8 +26,8 @@ const CliCommand& MatrixCliCommand() {
         "--matrix",
         0,
         "",
-        "Evaluate matrix expressions over [M1], [M2], [M3] and [M Ans] as the matrix\n"
-        "calculator does; --m1, --m2, --m3, --mans FILE load them, --chain keeps each result\n"
+        "Evaluate matrix expressions over [M1], [M2], [M3] and [M Ans] as the matrix "
+        "calculator does; --m1, --m2, --m3, --mans FILE load them, --chain keeps each result "
         "as [M Ans] (tavcalc --matrix --help tells more).",
         Run,
         IsMatrixCommand};
