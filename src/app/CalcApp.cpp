@@ -4,20 +4,41 @@
 #include <cstdio>
 
 #include <QCommandLineParser>
+#include <QDialog>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStyle>
+#include <QTimer>
 
 #include "app/ModeFactory.h"
 #include "app/TavMain.h"
 #include "platform/Caption.h"
 #include "platform/QtHost.h"
+#include "platform/QuitSignals.h"
 #include "profile/SettingsProfile.h"
 
 CCalcApp::CCalcApp(int& argc, char** argv) : m_app(argc, argv) {}
 
+void CCalcApp::OnQuitRequest() {
+    // A modal dialog runs a loop of its own: end it first, then exit from the main loop.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->done(QDialog::Rejected);
+        } else {
+            modal->close();
+        }
+    }
+    if (QApplication::activeModalWidget() != nullptr || !m_frame) {
+        QTimer::singleShot(10, &m_app, [this] { OnQuitRequest(); });
+        return;
+    }
+    m_frame->Exit();
+}
+
 CCalcApp::~CCalcApp() {
     // The frame writes "Mode" when it goes, so it goes before the store.
     m_frame.reset();
+    m_signals.reset();
     m_host.reset();
     m_profile.reset();
 }
@@ -29,6 +50,11 @@ bool CCalcApp::InitInstance() {
     QApplication::setStyle("Fusion");
     // Qt applies the user's locale; numbers are always read and written with a "." here.
     std::setlocale(LC_NUMERIC, "C");
+    m_signals = std::make_unique<CQuitSignals>([this] { OnQuitRequest(); });
+#ifndef QT_NO_SESSIONMANAGER
+    QObject::connect(&m_app, &QGuiApplication::commitDataRequest, &m_app,
+                     [this](QSessionManager&) { OnQuitRequest(); });
+#endif
 
     QCommandLineParser parser;
     parser.setApplicationDescription(kAppCaption);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+class CQuitSignals;
 class CSettingsProfile;
 class IHost;
 class TavMain;
@@ -18,7 +19,12 @@ public:
     int Run();
 
 private:
+    // SIGTERM, SIGINT, SIGHUP and the end of the desktop session end the program as Exit does,
+    // so the live dialog saves what it keeps.
+    void OnQuitRequest();
+
     QApplication m_app;
+    std::unique_ptr<CQuitSignals> m_signals;
     std::unique_ptr<CSettingsProfile> m_profile;
     std::unique_ptr<IHost> m_host;
     std::unique_ptr<TavMain> m_frame;

@@ -32,6 +32,7 @@ const CliCommand& ConvertCliCommand();     // ConvertCli.cpp
 const CliCommand& ListUnitsCliCommand();   // ListUnitsCli.cpp
 const CliCommand& StatsCliCommand();       // StatsCli.cpp
 const CliCommand& RegressionCliCommand();  // StatsCli.cpp
+const CliCommand& MatrixCliCommand();      // MatrixCli.cpp
 
 // Evaluating, the default (EvaluateCli.cpp): its options, then the run.
 void AddEvaluateOptions(QCommandLineParser& parser);

@@ -18,7 +18,7 @@ namespace {
 // line here.
 std::vector<const CliCommand*> Commands() {
     return {&ConvertCliCommand(), &ListUnitsCliCommand(), &StatsCliCommand(),
-            &RegressionCliCommand()};
+            &RegressionCliCommand(), &MatrixCliCommand()};
 }
 
 struct Chosen {
