@@ -35,6 +35,7 @@ const CliCommand& ConvertCliCommand();     // ConvertCli.cpp
 const CliCommand& ListUnitsCliCommand();   // ListUnitsCli.cpp
 const CliCommand& StatsCliCommand();       // StatsCli.cpp
 const CliCommand& RegressionCliCommand();  // StatsCli.cpp
+const CliCommand& MatrixCliCommand();      // MatrixCli.cpp
 const CliCommand& PlotCliCommand();        // PlotCli.cpp
 
 // Evaluating, the default (EvaluateCli.cpp): its options, then the run.

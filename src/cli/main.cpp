@@ -20,7 +20,7 @@ namespace {
 // line here.
 std::vector<const CliCommand*> Commands() {
     return {&ConvertCliCommand(), &ListUnitsCliCommand(), &StatsCliCommand(),
-            &RegressionCliCommand(), &PlotCliCommand()};
+            &RegressionCliCommand(), &MatrixCliCommand(), &PlotCliCommand()};
 }
 
 // Whether the command line belongs to a command that draws; read before the application
