@@ -1,6 +1,7 @@
 #include "app/ModeFactory.h"
 
 #include "calculator/CalcDlg.h"
+#include "grapher/GrapherDlg.h"
 #include "modes/Commands.h"
 #include "modes/ModeTable.h"
 #include "modes/PlaceholderDlg.h"
@@ -24,6 +25,7 @@ struct ModeDialog {
 // The mode dialogs that exist; a mode of the mode table without a line here opens its stand-in.
 constexpr ModeDialog kModeDialogs[] = {
     {Mode::kCalculator, &Create<CCalcDlg>},
+    {Mode::kGrapher, &Create<CGrapherDlg>},
     {Mode::kStat1, &Create<CStat1Dlg>},
     {Mode::kStat2, &Create<CStat2Dlg>},
 };

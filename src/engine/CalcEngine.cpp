@@ -4,16 +4,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/AngleMode.h"
+#include "format/BaseMode.h"
 #include "format/Int32.h"
 
 using namespace engine_shared;
 
 namespace {
-
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kInv90 = 0.011111111111111112;
-constexpr double kTwoOverPi = 0.6366197723675814;
 
 bool OpIn(char op, std::string_view set) {
     return op != 0 && set.find(op) != set.npos;
@@ -163,14 +160,14 @@ void CCalcEngine::EvaluateText(char* text, size_t length) {
     m_result = 0.0;
     std::memset(m_tokens.data(), 0, sizeof(m_tokens));
     if (length == 0) {
-        SetError(9, "");
+        SetError(EngineError::kEmpty, "");
         return;
     }
     LowerAscii(text, length);
     const std::string_view expression(text, length);
 
     bool ok;
-    if (m_baseMode == 2 || m_baseMode == 3 || m_baseMode == 4) {
+    if (BaseMode::IsInteger(m_baseMode)) {
         ok = TokenizeInteger(expression);
     } else {
         TokenizeError error;
@@ -183,8 +180,9 @@ void CCalcEngine::EvaluateText(char* text, size_t length) {
     if (!ok) {
         return;
     }
-    const int syntax = m_baseMode == 1 ? CheckDecimalSyntax(m_tokens.data(), m_tokenCount, false)
-                                       : CheckIntegerSyntax();
+    const int syntax = m_baseMode == BaseMode::kDecimal
+                           ? CheckDecimalSyntax(m_tokens.data(), m_tokenCount, false)
+                           : CheckIntegerSyntax();
     if (syntax != 0) {
         SetError(syntax, "");
         return;
@@ -204,7 +202,7 @@ void CCalcEngine::EvaluateTokens(bool checkSyntax) {
     m_resultText.clear();
     m_result = 0.0;
     if (m_tokenCount < 0 || m_tokenCount > MAX_TOKENS) {
-        SetError(2, "");
+        SetError(EngineError::kSyntax, "");
         return;
     }
     const int syntax = checkSyntax ? CheckDecimalSyntax(m_tokens.data(), m_tokenCount, false) : 0;
@@ -222,7 +220,7 @@ bool CCalcEngine::TokenizeInteger(std::string_view text) {
     static constexpr IntegerMode kModes[] = {{16, 8, "Out of range(HEX MODE)"},
                                              {2, 32, "Out of range(BIN MODE)"},
                                              {8, 11, "Out of range(OCT MODE)"}};
-    const IntegerMode& mode = kModes[m_baseMode - 2];
+    const IntegerMode& mode = kModes[m_baseMode - BaseMode::kHexadecimal];
     TokenizeError error;
     CTokenSink sink(m_tokens.data(), m_tokenCount, error);
     const size_t n = text.size();
@@ -249,12 +247,12 @@ bool CCalcEngine::TokenizeInteger(std::string_view text) {
                     while (pos < n && (IsLetter(text[pos]) || IsDigit(text[pos]))) {
                         ++pos;
                     }
-                    ok = sink.Fail(5,
+                    ok = sink.Fail(EngineError::kNotSupported,
                                    RunArgument(std::string_view(text).substr(start, pos - start)));
                     break;
                 }
             } else if (pos - start > mode.maxDigits) {
-                ok = sink.Fail(10, mode.overflowMessage);
+                ok = sink.Fail(EngineError::kMessage, mode.overflowMessage);
             } else {
                 double value = 0.0;
                 for (size_t k = start; k < pos; ++k) {
@@ -266,12 +264,12 @@ bool CCalcEngine::TokenizeInteger(std::string_view text) {
             ok = sink.PushOperator(c);
             ++pos;
         } else if (c == '(' || c == ')') {
-            ok = sink.Push(c, 0, 0, 50, 0.0);
+            ok = sink.PushParenthesis(c);
             ++pos;
         } else if (c == '<' || c == '>') {
             ok = sink.TakeShift(text, pos);
         } else if (!word) {
-            ok = sink.Fail(5, std::string(1, c));
+            ok = sink.Fail(EngineError::kNotSupported, std::string(1, c));
         }
         if (ok && word) {
             const size_t start = pos;
@@ -279,7 +277,7 @@ bool CCalcEngine::TokenizeInteger(std::string_view text) {
                 ++pos;
             }
             if (pos == n) {
-                ok = sink.Fail(2);
+                ok = sink.Fail(EngineError::kSyntax);
                 break;
             }
             const std::string_view w = std::string_view(text).substr(start, pos - start);
@@ -295,7 +293,8 @@ bool CCalcEngine::TokenizeInteger(std::string_view text) {
             } else if (w == "not") {
                 op = 'n';
             }
-            ok = op != 0 ? sink.PushOperator(op) : sink.Fail(5, RunArgument(w));
+            ok = op != 0 ? sink.PushOperator(op)
+                         : sink.Fail(EngineError::kNotSupported, RunArgument(w));
         }
     }
     if (!ok) {
@@ -320,7 +319,7 @@ int CCalcEngine::CheckIntegerSyntax() const {
             }
             continue;
         }
-        if (t.priority == 10) {
+        if (t.priority == TokenPriority::kOperator) {
             if (next == nullptr) {
                 return 2;
             }
@@ -413,7 +412,7 @@ void CCalcEngine::Drive() {
 }
 
 void CCalcEngine::EvaluateRange(int first, int last) {
-    if (m_baseMode == 1) {
+    if (m_baseMode == BaseMode::kDecimal) {
         EvaluateDecimalRange(first, last);
     } else {
         EvaluateIntegerRange(first, last);
@@ -473,12 +472,12 @@ void CCalcEngine::ResultStep() {
         }
     }
     if (live != 1) {
-        SetError(2, "");
+        SetError(EngineError::kSyntax, "");
         return;
     }
     m_result = m_tokens[index].value;
     if (!std::isfinite(m_result)) {
-        SetError(0, "");
+        SetError(EngineError::kOutOfRange, "");
     }
 }
 
@@ -504,7 +503,7 @@ bool CCalcEngine::Operands(int i, int& left, int& right) {
     left = FindLiveBefore(i);
     right = FindLiveAfter(i);
     if (left < 0 || right < 0) {
-        SetError(2, "");
+        SetError(EngineError::kSyntax, "");
         return false;
     }
     return true;
@@ -522,17 +521,17 @@ bool CCalcEngine::ApplyFunctions(int first, int last, unsigned content) {
     }
     for (int i = first; i < last; ++i) {
         CalcToken& f = m_tokens[i];
-        if (f.priority != 40 || f.op == 0 || f.isNumber != 0) {
+        if (f.priority != TokenPriority::kFunction || f.op == 0 || f.isNumber != 0) {
             continue;
         }
         const int arg = FindLiveAfter(i);
         if (arg < 0) {
-            SetError(2, "");
+            SetError(EngineError::kSyntax, "");
             return false;
         }
         const double x = m_tokens[arg].value;
         if (!std::isfinite(x)) {
-            SetError(0, "");
+            SetError(EngineError::kOutOfRange, "");
             return false;
         }
         double result;
@@ -564,7 +563,7 @@ bool CCalcEngine::ApplyUnarySigns(int first, int last) {
             if (sign == '-') {
                 const int r = FindLiveAfter(i);
                 if (r < 0) {
-                    SetError(2, "");
+                    SetError(EngineError::kSyntax, "");
                     return false;
                 }
                 m_tokens[r].value *= -1.0;
@@ -582,17 +581,17 @@ bool CCalcEngine::ApplyFactorials(int first, int last) {
         }
         const int left = FindLiveBefore(i);
         if (left < 0) {
-            SetError(4, "!");
+            SetError(EngineError::kNeedsArgument, "!");
             return false;
         }
         const double v = m_tokens[left].value;
         if (!(v < 150.0)) {
-            SetError(0, "");
+            SetError(EngineError::kOutOfRange, "");
             return false;
         }
         const double r = Factorial(v);
         if (r == -1.0) {
-            SetError(7, "!");
+            SetError(EngineError::kNonInteger, "!");
             return false;
         }
         m_tokens[left].value = r;
@@ -615,11 +614,11 @@ bool CCalcEngine::ApplyPermutations(int first, int last) {
         const double n = m_tokens[left].value;
         const double r = m_tokens[right].value;
         if (r > n || n < 0 || r < 0) {
-            SetError(6, perm ? "Permutation" : "Combination");
+            SetError(EngineError::kLimit, perm ? "Permutation" : "Combination");
             return false;
         }
         if (!IsInt32Value(n) || !IsInt32Value(r)) {
-            SetError(7, perm ? "Permu.." : "Combi..");
+            SetError(EngineError::kNonInteger, perm ? "Permu.." : "Combi..");
             return false;
         }
         const double value = perm ? Factorial(n) / Factorial(n - r)
@@ -644,7 +643,7 @@ bool CCalcEngine::ApplyPowers(int first, int last) {
     }
     if (lastLeft >= 0 &&
         (!std::isfinite(m_tokens[lastLeft].value) || !std::isfinite(m_tokens[lastRight].value))) {
-        SetError(0, "");
+        SetError(EngineError::kOutOfRange, "");
         return false;
     }
     return true;
@@ -664,7 +663,7 @@ bool CCalcEngine::ApplyMultiplicative(int first, int last, bool remainder) {
         const double a = m_tokens[left].value;
         const double b = m_tokens[right].value;
         if (!std::isfinite(a) || !std::isfinite(b)) {
-            SetError(0, "");
+            SetError(EngineError::kOutOfRange, "");
             return false;
         }
         double value = 0.0;
@@ -674,14 +673,14 @@ bool CCalcEngine::ApplyMultiplicative(int first, int last, bool remainder) {
                 break;
             case '/':
                 if (b == 0) {
-                    SetError(6, "Division");
+                    SetError(EngineError::kLimit, "Division");
                     return false;
                 }
                 value = a / b;
                 break;
             case '%':
                 if (b == 0) {
-                    SetError(6, "Remainder");
+                    SetError(EngineError::kLimit, "Remainder");
                     return false;
                 }
                 value = std::fmod(a, b);
@@ -712,7 +711,7 @@ bool CCalcEngine::ApplyAdditive(int first, int last) {
         const double a = m_tokens[left].value;
         const double b = m_tokens[right].value;
         if (!std::isfinite(a) || !std::isfinite(b)) {
-            SetError(0, "");
+            SetError(EngineError::kOutOfRange, "");
             return false;
         }
         Combine(i, left, right, plus ? a + b : a - b);
@@ -727,11 +726,11 @@ bool CCalcEngine::ApplyComplements(int first, int last) {
         }
         const int r = FindLiveAfter(i);
         if (r < 0) {
-            SetError(2, "");
+            SetError(EngineError::kSyntax, "");
             return false;
         }
         if (!std::isfinite(m_tokens[r].value)) {
-            SetError(0, "");
+            SetError(EngineError::kOutOfRange, "");
             return false;
         }
         m_tokens[r].value = ~ToInt32(m_tokens[r].value);
@@ -754,7 +753,7 @@ bool CCalcEngine::ApplyIntegerAdditive(int first, int last) {
         const double a = m_tokens[left].value;
         const double b = m_tokens[right].value;
         if (!std::isfinite(a) || !std::isfinite(b)) {
-            SetError(0, "");
+            SetError(EngineError::kOutOfRange, "");
             return false;
         }
         double value;
@@ -784,98 +783,14 @@ bool CCalcEngine::ApplyIntegerAdditive(int first, int last) {
 }
 
 bool CCalcEngine::ComputeFunction(int32_t code, double x, double& result) {
-    const bool deg = m_angleMode != 2;
-    const auto fail = [this](const char* arg) {
-        SetError(6, arg);
+    const CalcFunction* function = FunctionOfCode(code);
+    if (function == nullptr) {
+        SetError(EngineError::kSyntax, "");
         return false;
-    };
-    switch (code) {
-        case 41: {  // sin
-            const double d = deg ? x : x * kRadToDeg;
-            result = std::fmod(d, 180.0) == 0 ? 0.0 : std::sin(deg ? x * kDegToRad : x);
-            return true;
-        }
-        case 42: {  // cos: exactly 0 at every odd multiple of 90 degrees, either sign
-            const double d = std::fabs(deg ? x : x * kRadToDeg);
-            result = std::fmod(d, 180.0) == 90.0 ? 0.0 : std::cos(deg ? x * kDegToRad : x);
-            return true;
-        }
-        case 43: {  // tan
-            const double a = std::fabs(x);
-            if (deg) {
-                if (std::fmod(a * kInv90, 2.0) == 1.0 && std::fmod(a, 90.0) == 0) {
-                    return fail("tan");
-                }
-                result = std::fmod(x, 180.0) == 0 ? 0.0 : std::tan(x * kDegToRad);
-            } else {
-                if (std::fmod(a * kTwoOverPi, 2.0) == 1.0 && std::fmod(a * kRadToDeg, 90.0) == 0) {
-                    return fail("tan");
-                }
-                result = std::fmod(x * kRadToDeg, 180.0) == 0 ? 0.0 : std::tan(x);
-            }
-            return true;
-        }
-        case 44:
-            if (x < -1 || x > 1) {
-                return fail("asin");
-            }
-            result = deg ? std::asin(x) * kRadToDeg : std::asin(x);
-            return true;
-        case 45:
-            if (x < -1 || x > 1) {
-                return fail("acos");
-            }
-            result = deg ? std::acos(x) * kRadToDeg : std::acos(x);
-            return true;
-        case 46:
-            result = deg ? std::atan(x) * kRadToDeg : std::atan(x);
-            return true;
-        case 47:
-            if (!(x > 0)) {
-                return fail("log");
-            }
-            result = std::log10(x);
-            return true;
-        case 48:
-            if (!(x > 0)) {
-                return fail("ln");
-            }
-            result = std::log(x);
-            return true;
-        case 49:
-            result = std::exp(x);
-            return true;
-        case 50:
-            result = std::sinh(x);
-            return true;
-        case 51:
-            result = std::cosh(x);
-            return true;
-        case 52:
-            result = std::tanh(x);
-            return true;
-        case 53:
-            if (x < 0) {  // sqrt 0 is 0
-                return fail("sqrt");
-            }
-            result = std::pow(x, 0.5);
-            return true;
-        case 54:
-            result = std::fabs(x);
-            return true;
-        case 55: {
-            double whole;
-            std::modf(x, &whole);
-            result = whole;
-            return true;
-        }
-        case 56: {
-            double whole;
-            result = std::modf(x, &whole);
-            return true;
-        }
-        default:
-            SetError(2, "");
-            return false;
     }
+    if (!function->apply(x, m_angleMode != AngleMode::kRadians, result)) {
+        SetError(EngineError::kLimit, std::string(function->name));
+        return false;
+    }
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <system_error>
 
 namespace engine_shared {
@@ -44,13 +45,13 @@ double ParseNumberText(const char* first, const char* last) {
     return value;
 }
 
-int32_t FindFunction(const CalcFunctionTable& functions, std::string_view word) {
+const CalcFunction* FindFunction(const CalcFunctionTable& functions, std::string_view word) {
     for (const CalcFunction& f : functions) {
         if (f.name == word) {
-            return f.code;
+            return &f;
         }
     }
-    return 0;
+    return nullptr;
 }
 
 bool TakeNumber(std::string_view text, size_t& pos, CTokenSink& sink) {
@@ -78,13 +79,13 @@ bool TakeNumber(std::string_view text, size_t& pos, CTokenSink& sink) {
         }
     }
     if (exponents > 1 || dots > 1) {
-        return sink.Fail(2);
+        return sink.Fail(EngineError::kSyntax);
     }
     if (pos - start >= 31) {
-        return sink.Fail(8);
+        return sink.Fail(EngineError::kTooLong);
     }
     if (dotAfterExponent) {
-        return sink.Fail(2);
+        return sink.Fail(EngineError::kSyntax);
     }
     return sink.PushNumber(ParseNumberText(text.data() + start, text.data() + pos));
 }
@@ -107,83 +108,87 @@ bool TakeWord(std::string_view text, size_t& pos, const CalcFunctionTable& funct
     if (vars != nullptr && (word == "x" || word == "y" || word == "z")) {
         const char v = word[0];
         if (v == 'y' && vars->argType == 0) {
-            return sink.Fail(10, "Can not use variable Y");
+            return sink.Fail(EngineError::kMessage, "Can not use variable Y");
         }
         if (v == 'z' && (vars->argType == 0 || vars->argType == 1)) {
-            return sink.Fail(10, "Can not use variable Z");
+            return sink.Fail(EngineError::kMessage, "Can not use variable Z");
         }
         vars->seen[v - 'x'] = true;
-        return sink.Push(v, 1, 0, 0, 0.0);
+        return sink.Push(v, 1, 0, TokenPriority::kNumber, 0.0);
     }
-    const int32_t code = FindFunction(functions, word);
-    if (code == 0) {
-        return sink.Fail(5, RunArgument(word));
+    const CalcFunction* function = FindFunction(functions, word);
+    if (function == nullptr) {
+        return sink.Fail(EngineError::kNotSupported, RunArgument(word));
     }
-    if (!sink.Push('F', 0, code, 40, 0.0)) {
+    if (!sink.PushFunction(function->code)) {
         return false;
     }
     if (atEnd) {
-        return sink.Fail(4, std::string(word));
+        return sink.Fail(EngineError::kNeedsArgument, std::string(word));
     }
     return true;
 }
 
 bool CheckVariables(const FormulaVariables& vars, CTokenSink& sink) {
     if (!vars.seen[0]) {
-        return sink.Fail(10, "Argument error : Missing variable X");
+        return sink.Fail(EngineError::kMessage, "Argument error : Missing variable X");
     }
     if (vars.argType == 0) {
         return true;
     }
     if (!vars.seen[1]) {
-        return sink.Fail(10, "Argument error : Missing variable Y");
+        return sink.Fail(EngineError::kMessage, "Argument error : Missing variable Y");
     }
     if (vars.argType == 1) {
         return true;
     }
     if (!vars.seen[2]) {
-        return sink.Fail(10, "Argument error : Missing variable Z");
+        return sink.Fail(EngineError::kMessage, "Argument error : Missing variable Z");
     }
     return true;
 }
 
 }  // namespace
 
+namespace {
+
+// A message: its text before the argument, whether the argument follows (cut for
+// kNotSupported), and its text after it.
+struct ErrorText {
+    const char* before;
+    bool withArgument;
+    const char* after;
+};
+
+// By error number; entry 3 is no error and has no message.
+constexpr ErrorText kErrorTexts[] = {
+    {"Out of range(overflow or underflow)", false, ""},  // kOutOfRange
+    {"Not matched '(' and ')'.", false, ""},             // kParentheses
+    {"Expression error.", false, ""},                    // kSyntax
+    {nullptr, false, ""},
+    {"(", true, ") needs an argument."},           // kNeedsArgument
+    {"", true, " is not supported."},              // kNotSupported
+    {"", true, " exceeded calculation limit."},    // kLimit
+    {"", true, " is not supported non-integer."},  // kNonInteger
+    {"number exceeded length limit.", false, ""},  // kTooLong
+    {"Expression is null.", false, ""},            // kEmpty
+    {"", true, ""},                                // kMessage
+};
+
+}  // namespace
+
 void ComposeErrorMessage(int code, const std::string& arg, std::string& text) {
-    switch (code) {
-        case 0:
-            text = "Out of range(overflow or underflow)";
-            break;
-        case 1:
-            text = "Not matched '(' and ')'.";
-            break;
-        case 2:
-            text = "Expression error.";
-            break;
-        case 4:
-            text = "(" + arg + ") needs an argument.";
-            break;
-        case 5:
-            text = RunArgument(arg) + " is not supported.";
-            break;
-        case 6:
-            text = arg + " exceeded calculation limit.";
-            break;
-        case 7:
-            text = arg + " is not supported non-integer.";
-            break;
-        case 8:
-            text = "number exceeded length limit.";
-            break;
-        case 9:
-            text = "Expression is null.";
-            break;
-        case 10:
-            text = arg;
-            break;
-        default:
-            break;
+    if (code < 0 || code >= static_cast<int>(std::size(kErrorTexts)) ||
+        kErrorTexts[code].before == nullptr) {
+        return;
     }
+    const ErrorText& e = kErrorTexts[code];
+    std::string message = e.before;
+    if (e.withArgument) {
+        message += code == static_cast<int>(EngineError::kNotSupported) ? RunArgument(arg) : arg;
+    }
+    message += e.after;
+    text = std::move(message);
 }
 
 namespace {
@@ -222,7 +227,7 @@ std::string RunArgument(std::string_view run) {
     return std::string(run);
 }
 
-bool CTokenSink::Fail(int code, std::string arg) {
+bool CTokenSink::Fail(EngineError code, std::string arg) {
     m_error.code = code;
     m_error.arg = std::move(arg);
     return false;
@@ -240,7 +245,7 @@ bool CTokenSink::TakeShift(std::string_view text, size_t& pos) {
     if (run == ">>") {
         return PushOperator('>');
     }
-    return Fail(5, RunArgument(run));
+    return Fail(EngineError::kNotSupported, RunArgument(run));
 }
 
 bool TokenizeDecimal(std::string_view text, const CalcFunctionTable& functions,
@@ -268,7 +273,7 @@ bool TokenizeDecimal(std::string_view text, const CalcFunctionTable& functions,
                 break;
             case '(':
             case ')':
-                ok = sink.Push(c, 0, 0, 50, 0.0);
+                ok = sink.PushParenthesis(c);
                 ++pos;
                 break;
             case '<':
@@ -281,7 +286,7 @@ bool TokenizeDecimal(std::string_view text, const CalcFunctionTable& functions,
                 } else if (IsLetter(c)) {
                     ok = TakeWord(text, pos, functions, vars, sink);
                 } else {
-                    ok = sink.Fail(5, std::string(1, c));
+                    ok = sink.Fail(EngineError::kNotSupported, std::string(1, c));
                 }
                 break;
         }
@@ -358,7 +363,7 @@ int CheckDecimalSyntax(const CalcToken* tokens, int32_t count, bool formulaRules
             }
             continue;
         }
-        if (t.priority == 10) {
+        if (t.priority == TokenPriority::kOperator) {
             if (next == nullptr && t.op != '!') {
                 return 2;
             }

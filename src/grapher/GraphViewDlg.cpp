@@ -1,13 +1,18 @@
 #include "grapher/GraphViewDlg.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
+#include <algorithm>
 
+#include "grapher/GraphImageFile.h"
 #include "grapher/GraphPainter.h"
+#include "grapher/PlotOptionsDlg.h"
+#include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/DataExchange.h"
 #include "profile/Profile.h"
@@ -145,10 +150,7 @@ CGraphViewDlg::CGraphViewDlg(IProfile& profile, IHost& host, const CLogicalScree
         SetControlColors(id, Colors::kBlack, Colors::kLightGreen);
     }
     SetControlColors(kCal, Colors::kEqualsText, kCalBack);
-    QFont buttonFont = NormalFont();
-    buttonFont.setBold(true);
-    Control(kSaveGraph)->setFont(buttonFont);
-    Control(kClose)->setFont(buttonFont);
+    ApplyButtonFonts();
     BuildToolBar();
     CheckControl(kTrace, true);
     DdxSetDouble(XValueEdit(), 0);
@@ -156,10 +158,34 @@ CGraphViewDlg::CGraphViewDlg(IProfile& profile, IHost& host, const CLogicalScree
     OnCommand(kClose, [this] { reject(); });
     OnCommand(kCal, [this] { OnCal(); });
     OnCommand(kSaveGraph, [this] { OnSaveGraph(); });
+    OnCommand(kTrace, [this] { m_trace = IsControlChecked(kTrace); });
+    OnCommand(kEquations, [this] { OnComboSelection(kEquations); });
+    OnCommand(kResults, [this] { OnComboSelection(kResults); });
+    // Opening a combo's list or going to "X =" ends a drag.
+    for (int id : {kEquations, kResults, kXValue}) {
+        Control(id)->installEventFilter(this);
+    }
+}
+
+void CGraphViewDlg::ApplyButtonFonts() {
+    QFont buttonFont = NormalFont();
+    buttonFont.setBold(true);
+    Control(kSaveGraph)->setFont(buttonFont);
+    Control(kClose)->setFont(buttonFont);
+}
+
+void CGraphViewDlg::Rescale(const CLogicalScreen& screen) {
+    CDialogBase::Rescale(screen);
+    ApplyButtonFonts();
+    delete m_toolBar;
+    m_toolButtons.clear();
+    BuildToolBar();
+    update();
 }
 
 void CGraphViewDlg::BuildToolBar() {
     auto* bar = new QWidget(this);
+    m_toolBar = bar;
     bar->setObjectName("toolbar");
     bar->setGeometry(Physical(QRect(0, CLogicalScreen::kHeight - kToolBarHeight,
                                     CLogicalScreen::kWidth, kToolBarHeight)));
@@ -182,6 +208,7 @@ void CGraphViewDlg::BuildToolBar() {
         m_toolButtons[def.command] = button;
         x += 26;
     }
+    bar->show();
 }
 
 QToolButton* CGraphViewDlg::ToolButton(int command) const {
@@ -201,22 +228,13 @@ QLineEdit* CGraphViewDlg::XValueEdit() const {
     return ControlAs<QLineEdit>(kXValue);
 }
 
-void CGraphViewDlg::showEvent(QShowEvent* event) {
-    CDialogBase::showEvent(event);
-    Open();
-}
-
-void CGraphViewDlg::Open() {
-    if (m_opened) {
-        return;
-    }
-    m_opened = true;
+void CGraphViewDlg::OnInitDialog() {
     m_displayType = m_profile.GetProfileInt("Config", "Display Type", 3);
-    m_precision = m_profile.GetProfileInt("Config", "Precision", 5);
+    m_precision = std::clamp(m_profile.GetProfileInt("Config", "Precision", 5), 0, 12);
     m_trace = true;
     CheckControl(kTrace, true);
     m_rubberBand = false;
-    m_atInitialWindow = true;
+    m_navigator = CPlotNavigator(m_model.m_givenRanges);
     m_fullFormat.m_displayType = m_displayType;
     m_fullFormat.m_precision = m_precision;
     m_model.Open(m_fullFormat);
@@ -274,23 +292,169 @@ void CGraphViewDlg::OnCal() {
     results->setCurrentIndex(results->count() == 0 ? -1 : selected >= 0 ? selected : 0);
 }
 
+bool CGraphViewDlg::eventFilter(QObject* watched, QEvent* event) {
+    const bool isEdit = watched == Control(kXValue);
+    if (event->type() == QEvent::FocusIn && isEdit) {
+        EndRubberBand();
+        m_host.ShowInputPanel(true);
+    } else if (event->type() == QEvent::FocusOut && isEdit) {
+        m_host.ShowInputPanel(false);
+    } else if (!isEdit &&
+               (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
+        EndRubberBand();
+    }
+    return CDialogBase::eventFilter(watched, event);
+}
+
+void CGraphViewDlg::EndRubberBand() {
+    if (m_rubberBand) {
+        m_rubberBand = false;
+        update();
+    }
+}
+
+void CGraphViewDlg::OnComboSelection(int fromId) {
+    if (!m_trace) {
+        return;
+    }
+    QComboBox* from = fromId == kEquations ? EquationCombo() : ResultsCombo();
+    QComboBox* to = fromId == kEquations ? ResultsCombo() : EquationCombo();
+    if (from->currentIndex() < to->count()) {
+        to->setCurrentIndex(from->currentIndex());
+    }
+}
+
+void CGraphViewDlg::ApplyWindowStep(const WindowStep& step, bool plainLabels) {
+    if (!step.message.empty()) {
+        m_host.MessageBox(QString::fromStdString(step.message), kAppCaption, MsgIcon::Stop,
+                          MsgButtons::Ok);
+    }
+    if (!step.changed) {
+        return;
+    }
+    m_model.m_ranges = m_navigator.m_current;
+    if (m_model.m_coordinates) {
+        if (plainLabels) {
+            FormatLabelsPlain();
+        } else {
+            FormatLabels();
+        }
+    }
+    Resample();
+}
+
 void CGraphViewDlg::OnToolCommand(int command) {
-    (void)command;
+    m_host.ShowInputPanel(false);
+    EndRubberBand();
+    switch (command) {
+        case kZoomIn:
+            ApplyWindowStep(m_navigator.ZoomIn());
+            break;
+        case kZoomOut:
+            ApplyWindowStep(m_navigator.ZoomOut());
+            break;
+        case kMoveLeft:
+            ApplyWindowStep(m_navigator.Move(MoveDirection::Left));
+            break;
+        case kMoveRight:
+            ApplyWindowStep(m_navigator.Move(MoveDirection::Right));
+            break;
+        case kMoveUp:
+            ApplyWindowStep(m_navigator.Move(MoveDirection::Up));
+            break;
+        case kMoveDown:
+            ApplyWindowStep(m_navigator.Move(MoveDirection::Down));
+            break;
+        case kReset:
+            ApplyWindowStep(m_navigator.Reset());
+            break;
+        case kUndo:
+            ApplyWindowStep(m_navigator.Undo());
+            break;
+        case kGraphOptions:
+            OnGraphOptions();
+            break;
+        default:
+            break;
+    }
+}
+
+void CGraphViewDlg::OnGraphOptions() {
+    CPlotOptionsDlg options(m_host, Screen(), this);
+    const GraphRanges& r = m_navigator.m_current;
+    options.m_xMin = r.xMin;
+    options.m_xMax = r.xMax;
+    options.m_yMin = r.yMin;
+    options.m_yMax = r.yMax;
+    options.m_grid = m_model.m_grid;
+    options.m_line = m_model.m_line;
+    options.m_coordinates = m_model.m_coordinates;
+    if (m_host.RunModal(options) != QDialog::Accepted) {
+        return;
+    }
+    const WindowStep step = m_navigator.SetWindow(options.Ranges());
+    if (step.changed) {
+        m_model.m_grid = options.m_grid;
+        m_model.m_line = options.m_line;
+        m_model.m_coordinates = options.m_coordinates;
+    }
+    ApplyWindowStep(step, true);
+}
+
+void CGraphViewDlg::ShowCoordinates(QPoint point) {
+    XValueEdit()->setText(FormatPlain(PixelToX(m_navigator.m_current, point.x())));
+    QComboBox* results = ResultsCombo();
+    results->clear();
+    results->addItem(QStringLiteral("y = ") +
+                     FormatPlain(PixelToY(m_navigator.m_current, point.y())));
+    results->setCurrentIndex(0);
 }
 
 void CGraphViewDlg::OnStylusDown(QPoint point) {
-    (void)point;
+    EndRubberBand();
+    if (IsInsidePlot(point.x(), point.y())) {
+        if (m_trace) {
+            XValueEdit()->setText(FormatPlain(PixelToX(m_navigator.m_current, point.x())));
+            OnCal();
+        } else {
+            ShowCoordinates(point);
+        }
+    }
+    m_dragStart = point;
+    m_dragCurrent = point;
+    m_rubberBand = true;
 }
 
 void CGraphViewDlg::OnStylusMove(QPoint point) {
-    (void)point;
+    if (!m_rubberBand || !IsInsidePlot(point.x(), point.y())) {
+        return;
+    }
+    ShowCoordinates(point);
+    m_dragCurrent = point;
+    update();
 }
 
 void CGraphViewDlg::OnStylusUp(QPoint point) {
-    (void)point;
+    if (!m_rubberBand) {
+        return;
+    }
+    m_rubberBand = false;
+    m_dragCurrent = point;
+    update();
+    ApplyWindowStep(
+        m_navigator.ZoomToRectangle(m_dragStart.x(), m_dragStart.y(), point.x(), point.y()));
 }
 
-void CGraphViewDlg::OnSaveGraph() {}
+void CGraphViewDlg::OnSaveGraph() {
+    const QString path =
+        m_host.GetSaveFileName(QStringLiteral("Save As"), QStringLiteral("BMP(*.bmp)"), QString());
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!WriteGraphBitmap(m_model, path)) {
+        m_host.MessageBox(QStringLiteral("File Error"), QString(), MsgIcon::None, MsgButtons::Ok);
+    }
+}
 
 QImage CGraphViewDlg::RenderGraphImageOf(int scale) const {
     return RenderGraphImage(m_model, scale);
@@ -301,6 +465,13 @@ void CGraphViewDlg::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.scale(Screen().Scale(), Screen().Scale());
     PaintGraph(p, m_model);
+    if (m_rubberBand && m_dragCurrent != m_dragStart) {
+        // Inverted, as the rectangle has always been drawn over the picture.
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(m_dragStart, m_dragCurrent).normalized());
+    }
 }
 
 void CGraphViewDlg::mousePressEvent(QMouseEvent* event) {

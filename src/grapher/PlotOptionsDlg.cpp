@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/DataExchange.h"
 #include "platform/ExpressionLine.h"
@@ -10,8 +11,6 @@
 namespace {
 
 using Dlg = CPlotOptionsDlg;
-
-const QString kCaption = QStringLiteral("Tav Calculator");
 
 const ControlTable kControls = {
     {-1, CtrlKind::Static, "Plotter Options", 6, 4, 228, 16, CtrlBold},
@@ -55,13 +54,6 @@ CPlotOptionsDlg::CPlotOptionsDlg(IHost& host, const CLogicalScreen& screen, QWid
     OnCommand(kCancel, [this] { reject(); });
 }
 
-void CPlotOptionsDlg::showEvent(QShowEvent* event) {
-    if (!m_initialized) {
-        OnInitDialog();
-    }
-    CDialogBase::showEvent(event);
-}
-
 bool CPlotOptionsDlg::eventFilter(QObject* watched, QEvent* event) {
     for (int id : kFields) {
         if (watched != Control(id)) {
@@ -80,7 +72,6 @@ QLineEdit* CPlotOptionsDlg::Field(int id) const {
 }
 
 void CPlotOptionsDlg::OnInitDialog() {
-    m_initialized = true;
     DdxSetDouble(Field(kXMin), m_xMin);
     DdxSetDouble(Field(kXMax), m_xMax);
     DdxSetDouble(Field(kYMin), m_yMin);
@@ -102,7 +93,7 @@ void CPlotOptionsDlg::OnOk() {
     const char* message = check == RangeCheck::Ok ? nullptr : RangeCheckMessage(check);
     const int focus = check == RangeCheck::YNotBigger ? kYMin : kXMin;
     if (message != nullptr) {
-        m_host.MessageBox(QString::fromLatin1(message), kCaption, MsgIcon::Stop, MsgButtons::Ok);
+        m_host.MessageBox(QString::fromLatin1(message), kAppCaption, MsgIcon::Stop, MsgButtons::Ok);
         Field(focus)->setFocus();
         return;
     }

@@ -30,6 +30,9 @@ int CQtHost::MessageBox(const QString& text, const QString& caption, MsgIcon ico
             break;
         case MsgIcon::Information:
             break;
+        case MsgIcon::None:
+            boxIcon = QMessageBox::NoIcon;
+            break;
     }
     const bool yesNo = buttons == MsgButtons::YesNo;
     QMessageBox box(boxIcon, caption, text,

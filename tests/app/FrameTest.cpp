@@ -164,14 +164,15 @@ TEST_F(FrameTest, EachModeCommandOpensItsDialog) {
     struct Case {
         int command;
         int mode;
+        int id;
         const char* text;
     };
     const Case cases[] = {
-        {Cmd::kModeGrapher, 2, "Function Plotter — coming soon"},
-        {Cmd::kModeStat1, 3, nullptr},  // the real statistics: X shows 0
-        {Cmd::kModeStat2, 4, nullptr},
-        {Cmd::kModeMatrix, 5, "Matrix Calculator — coming soon"},
-        {Cmd::kModeCalculator, 1, nullptr},  // the real calculator
+        {Cmd::kModeGrapher, 2, 1000, "-10"},  // the grapher's X min
+        {Cmd::kModeStat1, 3, 1000, "0"},      // the statistics' X field
+        {Cmd::kModeStat2, 4, 1000, "0"},
+        {Cmd::kModeMatrix, 5, CPlaceholderDlg::kTextId, "Matrix Calculator — coming soon"},
+        {Cmd::kModeCalculator, 1, 1000, "0"},  // the calculator's result line
     };
     Start();
     for (const Case& c : cases) {
@@ -180,11 +181,7 @@ TEST_F(FrameTest, EachModeCommandOpensItsDialog) {
         EXPECT_EQ(m_frame->Mode(), c.mode);
         ASSERT_NE(m_frame->LiveDialog(), nullptr);
         EXPECT_EQ(m_frame->LiveDialog()->OwnMode(), c.mode);
-        if (c.text != nullptr) {
-            EXPECT_EQ(m_frame->LiveDialog()->Caption(CPlaceholderDlg::kTextId), c.text);
-        } else {
-            EXPECT_EQ(m_frame->LiveDialog()->Caption(1000), "0");  // result line or X field
-        }
+        EXPECT_EQ(m_frame->LiveDialog()->Caption(c.id), c.text);
         EXPECT_EQ(DialogCount(), 1);
     }
 }
