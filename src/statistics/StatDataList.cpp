@@ -6,7 +6,6 @@
 #include <QTreeWidget>
 
 #include "format/CellNumber.h"
-#include "memory/MemVarDlg.h"
 #include "platform/DataExchange.h"
 #include "platform/DialogBase.h"
 #include "statistics/StatFile.h"
@@ -27,10 +26,9 @@ std::string Narrow(const QString& text) {
 
 }  // namespace
 
-CStatDataList::CStatDataList(CDialogBase& dialog, IProfile& profile, Setup setup)
+CStatDataList::CStatDataList(CDialogBase& dialog, Setup setup)
     : m_dialog(dialog),
       m_host(dialog.Host()),
-      m_profile(profile),
       m_setup(std::move(setup)),
       m_list(m_setup.variables) {
     m_listControl = dialog.ControlAs<QTreeWidget>(kList);
@@ -387,16 +385,12 @@ void CStatDataList::OnMemory() {
         items.push_back({kStoreMemVar, QStringLiteral("Store MemVar")});
     }
     const int chosen = m_host.TrackPopupMenu(items, m_setup.memoryPopupAt, PopupAlign::Right);
-    if (chosen == kStoreMemVar && valid) {
-        CMemVarDlg dlg(m_profile, m_host, m_dialog.Screen(), &m_dialog);
-        dlg.m_mode = CMemVarDlg::kStore;
-        dlg.m_valueText = QString::fromLatin1(CStatList::ValueText(value));
-        m_host.RunModal(dlg);
-    } else if (chosen == kRecallMemVar) {
-        CMemVarDlg dlg(m_profile, m_host, m_dialog.Screen(), &m_dialog);
-        dlg.m_mode = CMemVarDlg::kRecall;
-        if (m_host.RunModal(dlg) == QDialog::Accepted) {
-            const double v = ParseCellNumber(Narrow(dlg.m_recalledText));
+    if (chosen == kStoreMemVar && valid && m_setup.memVars.store) {
+        m_setup.memVars.store(QString::fromLatin1(CStatList::ValueText(value)));
+    } else if (chosen == kRecallMemVar && m_setup.memVars.recall) {
+        QString text;
+        if (m_setup.memVars.recall(text)) {
+            const double v = ParseCellNumber(Narrow(text));
             m_memoryTarget->setText(QString::fromLatin1(CStatList::ValueText(v)));
             m_memoryTarget->setFocus();
             m_memoryTarget->selectAll();
