@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "format/CellNumber.h"
@@ -119,27 +120,32 @@ StatRow CStatDataList::EntryRow(double x, double y, int count) const {
     return row;
 }
 
+QStringList CStatDataList::RowTexts(const StatRow& row) const {
+    QStringList texts{QString::fromLatin1(row.x)};
+    if (m_setup.variables == 2) {
+        texts << QString::fromLatin1(row.y);
+    }
+    texts << QString::fromLatin1(CStatList::CountText(row.count));
+    return texts;
+}
+
 void CStatDataList::SetRowTexts(int index, const StatRow& row) {
     QTreeWidgetItem* item = m_listControl->topLevelItem(index);
-    int column = 0;
-    item->setText(column++, QString::fromLatin1(row.x));
-    if (m_setup.variables == 2) {
-        item->setText(column++, QString::fromLatin1(row.y));
+    const QStringList texts = RowTexts(row);
+    for (int column = 0; column < texts.size(); ++column) {
+        item->setText(column, texts[column]);
     }
-    item->setText(column, QString::fromLatin1(CStatList::CountText(row.count)));
 }
 
 void CStatDataList::FillList() {
     m_listControl->clear();
+    // Items filled before they join the list, so adding them is one change of the list.
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(m_list.Size()));
-    for (size_t i = 0; i < m_list.Size(); ++i) {
-        items.push_back(new QTreeWidgetItem());
+    for (const StatRow& row : m_list.Rows()) {
+        items.push_back(new QTreeWidgetItem(RowTexts(row)));
     }
     m_listControl->addTopLevelItems(items);
-    for (size_t i = 0; i < m_list.Size(); ++i) {
-        SetRowTexts(static_cast<int>(i), m_list.Row(i));
-    }
     OnSelectionChanged();
 }
 
@@ -182,8 +188,7 @@ void CStatDataList::OnAdd() {
     }
     const StatRow row = EntryRow(x, y, count);
     m_list.Insert(0, row);
-    m_listControl->insertTopLevelItem(0, new QTreeWidgetItem());
-    SetRowTexts(0, row);
+    m_listControl->insertTopLevelItem(0, new QTreeWidgetItem(RowTexts(row)));
     ShowTotal();
     m_xEdit->setFocus();
     m_xEdit->selectAll();
@@ -216,12 +221,22 @@ void CStatDataList::OnEdit() {
     for (int id : {kList, kEdit, kDelete, kClear, kSave, kLoad}) {
         m_dialog.EnableControl(id, false);
     }
+    SetDefaultButton(kOk);
     m_xEdit->setFocus();
     m_xEdit->selectAll();
 }
 
+void CStatDataList::SetDefaultButton(int id) {
+    for (int button : {kAdd, kOk}) {
+        if (auto* b = m_dialog.ControlAs<QPushButton>(button)) {
+            b->setDefault(button == id);
+        }
+    }
+}
+
 void CStatDataList::LeaveEditState() {
     m_editRow = -1;
+    SetDefaultButton(kAdd);
     for (int id : {kAdd, kTotal, kTotalLabel}) {
         m_dialog.ShowControl(id, true);
     }

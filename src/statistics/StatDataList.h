@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -88,7 +89,10 @@ private:
     void SetButtonsFromRows();
     void EnableStatButtons(bool enable);
     void LeaveEditState();
+    // Enter in the entry fields presses Add, or Ok while a row is being edited.
+    void SetDefaultButton(int id);
     void FillList();
+    QStringList RowTexts(const StatRow& row) const;
     void SetRowTexts(int index, const StatRow& row);
     int SelectedRow() const;
     void OnSelectionChanged();
