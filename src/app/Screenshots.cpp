@@ -26,6 +26,7 @@
 #include "converter/UserConversions.h"
 #include "converter/UserConvertDlg.h"
 #include "grapher/GraphViewDlg.h"
+#include "grapher/PlotOptionsDlg.h"
 #include "macros/MacroEditDlg.h"
 #include "macros/MacroListDlg.h"
 #include "macros/MacroStore.h"
@@ -271,6 +272,41 @@ bool GrabStatistics(IHost& host, const QDir& dir, int scale) {
     return ok;
 }
 
+// The plot window's interaction: a drag, the window after the zoom with the traced values, and
+// the options dialog.
+bool GrabPlotInteraction(IHost& host, const QDir& dir, int scale) {
+    const QString suffix = QString("-x%1").arg(scale);
+    CMemoryProfile profile;
+    CGraphViewDlg view(profile, host, CLogicalScreen(scale));
+    int k = 0;
+    for (const char* text : {"sin(x*30)*5", "x^2/10", "1/x"}) {
+        CFormulaEngine formula;
+        formula.Parse(text);
+        view.m_model.AddEquation(std::string(CGraphModel::TitlePrefix(k++)) + text, formula);
+    }
+    view.show();
+    Settle();
+    bool ok = true;
+    view.OnStylusDown(QPoint(60, 110));
+    view.OnStylusMove(QPoint(180, 200));
+    ok &= Grab(view, dir, "plot-drag" + suffix);
+    view.OnStylusUp(QPoint(180, 200));
+    view.EquationCombo()->setCurrentIndex(1);
+    view.OnStylusDown(QPoint(150, 150));
+    view.OnStylusUp(QPoint(150, 150));
+    ok &= Grab(view, dir, "plot-zoom-trace" + suffix);
+
+    CPlotOptionsDlg options(host, CLogicalScreen(scale));
+    const GraphRanges& r = view.m_navigator.m_current;
+    options.m_xMin = r.xMin;
+    options.m_xMax = r.xMax;
+    options.m_yMin = r.yMin;
+    options.m_yMax = r.yMax;
+    options.m_line = false;
+    ok &= Grab(options, dir, "plot-options" + suffix);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -388,6 +424,7 @@ int main(int argc, char** argv) {
         }
         ok &= GrabToolDialogs(host, dir, scale);
         ok &= GrabStatistics(host, dir, scale);
+        ok &= GrabPlotInteraction(host, dir, scale);
     }
 
     // The menus of each mode's command bar.

@@ -16,6 +16,7 @@
 #include "macros/MacroEditDlg.h"
 #include "macros/MacroExpansion.h"
 #include "macros/MacroListDlg.h"
+#include "macros/MacroStore.h"
 #include "memory/ConstantsDlg.h"
 #include "memory/MemVarDlg.h"
 #include "modes/CommandBar.h"
@@ -108,7 +109,7 @@ void CCalcDlg::OnInitDialog() {
     m_inputTypePos = m_profile.GetProfileInt("Convert", "InputTypePos", -1);
     m_outputTypePos = m_profile.GetProfileInt("Convert", "OutputTypePos", -1);
     m_configDlg->ReadSettings();
-    m_macroCount = m_profile.GetProfileInt("MacroInfo", "TotalNumber", 0);
+    m_macroCount = CMacroStore(m_profile).ReadCount();
     m_history.Load(m_profile);
     SetResult(Format(m_lastResult));
     m_baseMode = 1;

@@ -2,9 +2,11 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <clocale>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,19 @@ namespace {
 // line here.
 std::vector<const CliCommand*> Commands() {
     return {&ConvertCliCommand(), &ListUnitsCliCommand(), &StatsCliCommand(),
-            &RegressionCliCommand()};
+            &RegressionCliCommand(), &MatrixCliCommand(), &PlotCliCommand()};
+}
+
+// Whether the command line belongs to a command that draws; read before the application
+// exists, from the raw words.
+bool NeedsGui(int argc, char* argv[]) {
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    for (const CliCommand* c : Commands()) {
+        if (c->needsGui && c->claims && c->claims(words)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 struct Chosen {
@@ -48,7 +62,14 @@ QString NoExpressionsMessage(const std::vector<const CliCommand*>& commands) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (NeedsGui(argc, argv)) {
+        // Pictures are drawn into images only; no window opens and no display is needed.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setOrganizationName("Tav Calculator");
     QCoreApplication::setApplicationName("Tav Calculator");
     QCoreApplication::setApplicationVersion(TAV_VERSION);

@@ -4,8 +4,6 @@
 // and the replay of a recorded formula so that both compute the very same values. Internal to
 // the engine library.
 
-#include <cstdint>
-
 namespace engine_math {
 
 // True for a finite value that survives the round trip through a 32-bit integer.
@@ -14,8 +12,5 @@ bool IsInt32Value(double v);
 double Factorial(double x);
 double ShiftLeft(double left, double right);
 double ShiftRight(double left, double right);
-// Function code 41..56 at x, in degrees when deg is set. On a domain error returns false with
-// failArg the function's name; an unknown code returns false with failArg null.
-bool ComputeFunction(int32_t code, double x, bool deg, double& result, const char*& failArg);
 
 }  // namespace engine_math

@@ -9,6 +9,7 @@
 #include "engine/FormulaEval.h"
 
 using namespace engine_math;
+using engine_shared::FunctionOfCode;
 
 namespace {
 
@@ -95,10 +96,10 @@ private:
         s.code = code;
         m_steps.push_back(s);
     }
-    bool Fail(int code, const char* arg = "") {
+    bool Fail(EngineError code, const char* arg = "") {
         Step s;
         s.kind = Kind::Fail;
-        s.code = code;
+        s.code = static_cast<int32_t>(code);
         s.arg = arg;
         m_steps.push_back(s);
         m_failed = true;
@@ -107,7 +108,7 @@ private:
     bool Operands(int i, int& left, int& right) {
         left = FindLiveBefore(i);
         right = FindLiveAfter(i);
-        return left >= 0 && right >= 0 ? true : Fail(2);
+        return left >= 0 && right >= 0 ? true : Fail(EngineError::kSyntax);
     }
     void Combined(int i, int right) {
         m_tokens[i].op = 0;
@@ -181,14 +182,15 @@ private:
         }
         for (int i = first; i < last; ++i) {
             CalcToken& f = m_tokens[i];
-            if (f.priority != 40 || f.op == 0 || f.isNumber != 0) {
+            if (f.priority != TokenPriority::kFunction || f.op == 0 || f.isNumber != 0) {
                 continue;
             }
             const int arg = FindLiveAfter(i);
             if (arg < 0) {
-                return Fail(2);
+                return Fail(EngineError::kSyntax);
             }
             Emit(Kind::Function, arg, 0, f.funcCode);
+            m_steps.back().function = FunctionOfCode(f.funcCode);
             f.op = 0;
             f.isNumber = 0;
         }
@@ -212,7 +214,7 @@ private:
                 if (sign == '-') {
                     const int r = FindLiveAfter(i);
                     if (r < 0) {
-                        return Fail(2);
+                        return Fail(EngineError::kSyntax);
                     }
                     Emit(Kind::Negate, r);
                 }
@@ -229,7 +231,7 @@ private:
             }
             const int left = FindLiveBefore(i);
             if (left < 0) {
-                return Fail(4, "!");
+                return Fail(EngineError::kNeedsArgument, "!");
             }
             Emit(Kind::Factorial, left);
             m_tokens[i].op = 0;
@@ -322,7 +324,7 @@ private:
             }
         }
         if (live != 1) {
-            Fail(2);
+            Fail(EngineError::kSyntax);
             return;
         }
         Emit(Kind::Result, index);
@@ -351,7 +353,7 @@ void CFormulaProgram::Compile(const CFormulaEngine& formula) {
     if (m_tokenCount != count) {
         Step fail;
         fail.kind = Kind::Fail;
-        fail.code = 2;
+        fail.code = static_cast<int32_t>(EngineError::kSyntax);
         m_steps.push_back(fail);
         return;
     }
@@ -397,7 +399,7 @@ void CFormulaProgram::Fallback(CCalcEngine& engine, double x, double y, double z
 }
 
 void CFormulaProgram::Evaluate(CCalcEngine& engine, double x, double y, double z) const {
-    if (!m_replay || engine.m_baseMode != 1) {
+    if (!m_replay || engine.m_baseMode != BaseMode::kDecimal) {
         Fallback(engine, x, y, z);
         return;
     }
@@ -410,23 +412,22 @@ void CFormulaProgram::Evaluate(CCalcEngine& engine, double x, double y, double z
     for (const Variable& var : m_variables) {
         v[var.reg] = var.name == 'x' ? x : var.name == 'y' ? y : z;
     }
-    const bool deg = engine.m_angleMode != 2;
+    const bool deg = engine.m_angleMode != AngleMode::kRadians;
     for (const Step& s : m_steps) {
         double& a = v[s.a];
         switch (s.kind) {
             case Kind::Function: {
                 if (!std::isfinite(a)) {
-                    engine.SetError(0, "");
+                    engine.SetError(EngineError::kOutOfRange, "");
+                    return;
+                }
+                if (s.function == nullptr) {
+                    engine.SetError(EngineError::kSyntax, "");
                     return;
                 }
                 double r;
-                const char* failArg = nullptr;
-                if (!ComputeFunction(s.code, a, deg, r, failArg)) {
-                    if (failArg != nullptr) {
-                        engine.SetError(6, failArg);
-                    } else {
-                        engine.SetError(2, "");
-                    }
+                if (!s.function->apply(a, deg, r)) {
+                    engine.SetError(EngineError::kLimit, std::string(s.function->name));
                     return;
                 }
                 a = r;
@@ -437,12 +438,12 @@ void CFormulaProgram::Evaluate(CCalcEngine& engine, double x, double y, double z
                 break;
             case Kind::Factorial: {
                 if (!(a < 150.0)) {
-                    engine.SetError(0, "");
+                    engine.SetError(EngineError::kOutOfRange, "");
                     return;
                 }
                 const double r = engine_math::Factorial(a);
                 if (r == -1.0) {
-                    engine.SetError(7, "!");
+                    engine.SetError(EngineError::kNonInteger, "!");
                     return;
                 }
                 a = r;
@@ -454,11 +455,11 @@ void CFormulaProgram::Evaluate(CCalcEngine& engine, double x, double y, double z
                 const double n = a;
                 const double r = v[s.b];
                 if (r > n || n < 0 || r < 0) {
-                    engine.SetError(6, perm ? "Permutation" : "Combination");
+                    engine.SetError(EngineError::kLimit, perm ? "Permutation" : "Combination");
                     return;
                 }
                 if (!IsInt32Value(n) || !IsInt32Value(r)) {
-                    engine.SetError(7, perm ? "Permu.." : "Combi..");
+                    engine.SetError(EngineError::kNonInteger, perm ? "Permu.." : "Combi..");
                     return;
                 }
                 a = perm ? engine_math::Factorial(n) / engine_math::Factorial(n - r)
@@ -472,20 +473,20 @@ void CFormulaProgram::Evaluate(CCalcEngine& engine, double x, double y, double z
             case Kind::PowerChecked:
                 a = std::pow(a, v[s.b]);
                 if (!std::isfinite(a) || !std::isfinite(v[s.b])) {
-                    engine.SetError(0, "");
+                    engine.SetError(EngineError::kOutOfRange, "");
                     return;
                 }
                 break;
             case Kind::PowerCheck:
                 if (!std::isfinite(a) || !std::isfinite(v[s.b])) {
-                    engine.SetError(0, "");
+                    engine.SetError(EngineError::kOutOfRange, "");
                     return;
                 }
                 break;
             case Kind::Multiply: {
                 const double b = v[s.b];
                 if (!std::isfinite(a) || !std::isfinite(b)) {
-                    engine.SetError(0, "");
+                    engine.SetError(EngineError::kOutOfRange, "");
                     return;
                 }
                 a = a * b;
@@ -494,11 +495,11 @@ void CFormulaProgram::Evaluate(CCalcEngine& engine, double x, double y, double z
             case Kind::Divide: {
                 const double b = v[s.b];
                 if (!std::isfinite(a) || !std::isfinite(b)) {
-                    engine.SetError(0, "");
+                    engine.SetError(EngineError::kOutOfRange, "");
                     return;
                 }
                 if (b == 0) {
-                    engine.SetError(6, "Division");
+                    engine.SetError(EngineError::kLimit, "Division");
                     return;
                 }
                 a = a / b;
@@ -507,11 +508,11 @@ void CFormulaProgram::Evaluate(CCalcEngine& engine, double x, double y, double z
             case Kind::Remainder: {
                 const double b = v[s.b];
                 if (!std::isfinite(a) || !std::isfinite(b)) {
-                    engine.SetError(0, "");
+                    engine.SetError(EngineError::kOutOfRange, "");
                     return;
                 }
                 if (b == 0) {
-                    engine.SetError(6, "Remainder");
+                    engine.SetError(EngineError::kLimit, "Remainder");
                     return;
                 }
                 a = std::fmod(a, b);
@@ -521,7 +522,7 @@ void CFormulaProgram::Evaluate(CCalcEngine& engine, double x, double y, double z
             case Kind::ShiftRight: {
                 const double b = v[s.b];
                 if (!std::isfinite(a) || !std::isfinite(b)) {
-                    engine.SetError(0, "");
+                    engine.SetError(EngineError::kOutOfRange, "");
                     return;
                 }
                 a = s.kind == Kind::ShiftLeft ? engine_math::ShiftLeft(a, b)
@@ -531,7 +532,7 @@ void CFormulaProgram::Evaluate(CCalcEngine& engine, double x, double y, double z
             case Kind::Add: {
                 const double b = v[s.b];
                 if (!std::isfinite(a) || !std::isfinite(b)) {
-                    engine.SetError(0, "");
+                    engine.SetError(EngineError::kOutOfRange, "");
                     return;
                 }
                 a = a + b;
@@ -540,7 +541,7 @@ void CFormulaProgram::Evaluate(CCalcEngine& engine, double x, double y, double z
             case Kind::Subtract: {
                 const double b = v[s.b];
                 if (!std::isfinite(a) || !std::isfinite(b)) {
-                    engine.SetError(0, "");
+                    engine.SetError(EngineError::kOutOfRange, "");
                     return;
                 }
                 a = a - b;
@@ -552,7 +553,7 @@ void CFormulaProgram::Evaluate(CCalcEngine& engine, double x, double y, double z
             case Kind::Result:
                 engine.m_result = a;
                 if (!std::isfinite(engine.m_result)) {
-                    engine.SetError(0, "");
+                    engine.SetError(EngineError::kOutOfRange, "");
                 }
                 return;
         }

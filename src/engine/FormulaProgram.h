@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/CalcToken.h"
+#include "engine/Functions.h"
 
 class CCalcEngine;
 class CFormulaEngine;
@@ -52,6 +53,7 @@ public:
         int16_t b = 0;
         int32_t code = 0;
         const char* arg = "";
+        const CalcFunction* function = nullptr;  // Function: the entry of code, if any
     };
     const std::vector<Step>& Steps() const { return m_steps; }
 

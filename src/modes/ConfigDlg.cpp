@@ -114,7 +114,18 @@ int CConfigDlg::Run() {
 }
 
 void CConfigDlg::OnOpen() {
-    // A hand-edited store may hold sizes outside the lists; the nearest line is selected.
+    // A hand-edited store may hold values outside the dialog's ranges; they are brought into
+    // them, so no radio button is left unchecked and no hidden or disabled field refuses OK.
+    // A display type outside 0..3 already shows as Engineering Notation.
+    auto type = [](int t) { return t >= 0 && t <= 3 ? t : 4; };
+    m_displayType = type(m_displayType);
+    m_matrixDisplayType = type(m_matrixDisplayType);
+    m_precision = std::clamp(m_precision, 0, 12);
+    m_matrixPrecision = std::clamp(m_matrixPrecision, 0, 12);
+    m_matrixColumnWidth = std::clamp(m_matrixColumnWidth, 25, 100);
+    m_matrixDefaultRows = std::clamp(m_matrixDefaultRows, 1, 10);
+    m_matrixDefaultCols = std::clamp(m_matrixDefaultCols, 1, 10);
+    m_matrixTextAlign = std::clamp(m_matrixTextAlign, 0, 1);
     if (auto* rows = ControlAs<QComboBox>(kRowsId)) {
         rows->setCurrentIndex(std::clamp(m_matrixDefaultRows - 1, 0, 9));
     }

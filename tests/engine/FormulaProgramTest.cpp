@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
-#include "engine/EngineMath.h"
 #include "engine/FormulaEval.h"
 #include "engine/FormulaProgram.h"
+#include "engine/Functions.h"
 
 namespace {
 
@@ -246,9 +246,8 @@ TEST(FormulaProgram, SineAndCosineZerosAgreeWithFmod) {
         for (bool deg : {true, false}) {
             double sine = 0;
             double cosine = 0;
-            const char* failArg = nullptr;
-            ASSERT_TRUE(engine_math::ComputeFunction(41, x, deg, sine, failArg));
-            ASSERT_TRUE(engine_math::ComputeFunction(42, x, deg, cosine, failArg));
+            ASSERT_TRUE(engine_functions::Sin(x, deg, sine));
+            ASSERT_TRUE(engine_functions::Cos(x, deg, cosine));
             const double d = deg ? x : x * 57.29577951308232;
             const double rad = deg ? x * 0.017453292519943295 : x;
             const double sineRef = std::fmod(d, 180.0) == 0 ? 0.0 : std::sin(rad);

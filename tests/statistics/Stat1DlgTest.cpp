@@ -4,6 +4,7 @@
 #include "memory/MemVarDlg.h"
 #include "memory/MemoryVars.h"
 #include "modes/Commands.h"
+#include "modes/ConfigDlg.h"
 #include "statistics/Stat1Dlg.h"
 
 namespace {
@@ -68,6 +69,32 @@ TEST_F(Stat1DlgTest, ValuesKeepOnlyTheDigitsTheListShows) {
     EXPECT_EQ(Rows(), "1.500000000000e+013|1 0.123456789012|1");
     Press(S::kSumX);
     EXPECT_EQ(m_dlg->LastResult(), 1.5e13 + 0.123456789012);
+}
+
+TEST_F(Stat1DlgTest, StoredTextsDoNotFollowThePrecisionSetting) {
+    m_store.WriteProfileInt("Config", "Display Type", 0);
+    m_store.WriteProfileInt("Config", "Precision", 0);
+    m_dlg = std::make_unique<CStat1Dlg>(ModeContext{m_frame, m_store, m_host, CLogicalScreen(1)});
+    Add("1.5e13", "1");
+    Add("1", "1");
+    EXPECT_EQ(Rows(), "1|1 1.500000000000e+013|1");
+    Press(S::kSumX);
+    EXPECT_EQ(Result(), "2e+013");  // the result line shows the configured precision
+    EXPECT_EQ(m_dlg->LastResult(), 1.5e13 + 1);
+}
+
+TEST_F(Stat1DlgTest, ConfigRedisplaysTheLastResult) {
+    Add("5", "3");
+    Add("7", "1");
+    Press(S::kMean);
+    m_host.m_modalScripts.push_back([](QDialog& d) {
+        CScriptedHost::Press(d, CConfigDlg::kFixedId);
+        CScriptedHost::SetText(d, CConfigDlg::kPrecisionId, "3");
+        CScriptedHost::Press(d, CConfigDlg::kOkId);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    m_dlg->OnMenuCommand(Cmd::kConfig);
+    EXPECT_EQ(Result(), "5.500");
 }
 
 TEST_F(Stat1DlgTest, EqualValuesHaveDeviationZero) {
@@ -313,6 +340,18 @@ TEST_F(Stat1DlgTest, FailedSaveKeepsTheModeAndTheChanges) {
     m_host.m_messageAnswers = {IDNO};
     m_dlg->OnMenuCommand(Cmd::kExit);
     EXPECT_EQ(m_frame.m_exits, 1);
+}
+
+TEST_F(Stat1DlgTest, FailedSaveStopsTheLoadThatOfferedIt) {
+    Add("5", "1");
+    Add("7", "1");
+    m_host.m_messageAnswers = {IDYES, IDOK};
+    m_host.m_fileNames = {Path("no-such-directory/data.txt")};
+    Press(D::kLoad);
+    EXPECT_EQ(m_host.MessageTexts(),
+              (QStringList{"Do you want to save changes to Data?", "File Error"}));
+    ASSERT_EQ(m_host.m_fileDialogs.size(), 1u);  // no open dialog after it
+    EXPECT_EQ(Rows(), "7|1 5|1");
 }
 
 TEST_F(Stat1DlgTest, WhereNoQuestionIsAsked) {
