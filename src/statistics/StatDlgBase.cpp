@@ -24,7 +24,8 @@ void CStatDlgBase::SetUpData(CStatDataList::Setup setup) {
         value = m_lastResult;
         return m_errorText.isEmpty();
     };
-    m_data = std::make_unique<CStatDataList>(*this, m_profile, std::move(setup));
+    setup.memVars = MemVarAccessForTools();
+    m_data = std::make_unique<CStatDataList>(*this, std::move(setup));
     ColorDataControls();
     Control(CStatDataList::kX)->setFocus();
 }

@@ -143,8 +143,10 @@ TEST_F(Stat1DlgTest, EditChangesTheRowAndTheTotalOnlyWhenTheCountChanges) {
     for (int id : {D::kList, D::kEdit, D::kDelete, D::kClear, D::kSave, D::kLoad}) {
         EXPECT_FALSE(Enabled(id)) << id;
     }
+    EXPECT_TRUE(m_dlg->ControlAs<QPushButton>(D::kOk)->isDefault());  // Enter stores the row
     SetText(D::kX, "6.25");
     Press(D::kOk);
+    EXPECT_TRUE(m_dlg->ControlAs<QPushButton>(D::kAdd)->isDefault());
     EXPECT_EQ(Rows(), "7|1 6.25|3");
     EXPECT_EQ(m_dlg->Caption(D::kTotal), "4");
     EXPECT_TRUE(Shown(D::kAdd));
