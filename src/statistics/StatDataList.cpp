@@ -44,10 +44,7 @@ CStatDataList::CStatDataList(CDialogBase& dialog, Setup setup)
     header->setStretchLastSection(false);
     header->setSectionsClickable(true);
     header->setSectionsMovable(false);
-    for (size_t i = 0; i < m_setup.columnWidths.size(); ++i) {
-        header->resizeSection(static_cast<int>(i),
-                              dialog.Screen().ToPhysical(m_setup.columnWidths[i]));
-    }
+    ApplyColumnWidths();
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { OnSort(column); });
     m_listControl->setAllColumnsShowFocus(true);
 
@@ -80,6 +77,13 @@ CStatDataList::CStatDataList(CDialogBase& dialog, Setup setup)
     EnableStatButtons(false);
     dialog.ShowControl(kOk, false);
     dialog.ShowControl(kCancel, false);
+}
+
+void CStatDataList::ApplyColumnWidths() {
+    for (size_t i = 0; i < m_setup.columnWidths.size(); ++i) {
+        m_listControl->header()->resizeSection(
+            static_cast<int>(i), m_dialog.Screen().ToPhysical(m_setup.columnWidths[i]));
+    }
 }
 
 bool CStatDataList::eventFilter(QObject* watched, QEvent* event) {

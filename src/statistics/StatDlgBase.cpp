@@ -61,6 +61,13 @@ QWidget* CStatDlgBase::ClipboardTarget() const {
     return m_data ? m_data->MemoryTarget() : nullptr;
 }
 
+void CStatDlgBase::Rescale(const CLogicalScreen& screen) {
+    CModeDlg::Rescale(screen);
+    if (m_data) {
+        m_data->ApplyColumnWidths();
+    }
+}
+
 void CStatDlgBase::OnMenuCommand(int id) {
     const int mode = ModeOfCommand(id);
     // Leaving for any mode but the matrix calculator, or exiting, offers to save first; a save
