@@ -7,13 +7,14 @@
 #include <QTreeWidget>
 
 #include "format/CellNumber.h"
+#include "platform/Caption.h"
 #include "platform/DataExchange.h"
 #include "platform/DialogBase.h"
 #include "statistics/StatFile.h"
 
 namespace {
 
-const QString kCaption = QStringLiteral("Tav Calculator");
+const QString kCaption = QString::fromLatin1(kAppCaption);
 const QString kFilter = QStringLiteral("TXT (*.txt)");
 
 std::string Narrow(const QString& text) {
