@@ -227,7 +227,7 @@ void CCalcDlg::InsertHistoryEntry(const std::string& entry) {
     if (entry.find('=') == std::string::npos) {
         InsertText(QString::fromStdString(entry));
     } else {
-        InsertText(Format(CCalcHistory::ResultEntryValue(entry), 0));
+        InsertText(Format(CCalcHistory::ResultEntryValue(entry), DisplayType::kFloating));
     }
 }
 
@@ -511,20 +511,23 @@ void CCalcDlg::OnMemory() {
     popup.validResult = m_errorText.isEmpty();
     popup.lastResult = m_lastResult;
     popup.memory = &m_memory;
-    popup.recallMemory = [this] { InsertText(Format(m_memory, 0)); };
+    popup.recallMemory = [this] { InsertText(Format(m_memory, DisplayType::kFloating)); };
     popup.recallMemVar = [this] {
         QString text;
         if (RecallMemVar(text)) {
-            InsertText(Format(std::atof(NarrowExpression(text).c_str()), 0));
+            InsertText(Format(std::atof(NarrowExpression(text).c_str()), DisplayType::kFloating));
         }
     };
-    popup.storeMemVar = [this] { StoreMemVar(Format(m_lastResult, 0, BaseMode::kDecimal)); };
+    popup.storeMemVar = [this] {
+        StoreMemVar(Format(m_lastResult, DisplayType::kFloating, BaseMode::kDecimal));
+    };
     popup.pickConstant = [this] {
         CConstantsDlg dlg(m_host, m_screen, this);
         if (m_host.RunModal(dlg) == QDialog::Accepted) {
             InsertText(m_baseMode == BaseMode::kDecimal
                            ? dlg.m_valueText
-                           : Format(std::atof(NarrowExpression(dlg.m_valueText).c_str()), 0));
+                           : Format(std::atof(NarrowExpression(dlg.m_valueText).c_str()),
+                                    DisplayType::kFloating));
         }
     };
     RunMemoryPopup(m_host, QPoint(189, 138), popup);
@@ -549,7 +552,9 @@ void CCalcDlg::OnConvert() {
         dlg.m_valueText = "1";
     } else {
         // Currency would hand over thousands separators the value field cannot read.
-        const int type = m_configDlg->m_displayType == 3 ? 0 : m_configDlg->m_displayType;
+        const int type = m_configDlg->m_displayType == DisplayType::kCurrency
+                             ? DisplayType::kFloating
+                             : m_configDlg->m_displayType;
         dlg.m_valueText = Format(m_lastResult, type);
     }
     dlg.m_exponentPrecision = 12;
@@ -575,7 +580,7 @@ void CCalcDlg::OnEditUnitConvert() {
 }
 
 void CCalcDlg::OnConfig() {
-    m_configDlg->m_startTab = 0;
+    m_configDlg->m_startTab = CConfigDlg::kNormalTab;
     const int result = m_configDlg->Run();
     update();
     if (result == QDialog::Accepted && m_baseMode == BaseMode::kDecimal) {

@@ -7,13 +7,14 @@
 #include <QTreeWidget>
 
 #include "format/CellNumber.h"
+#include "platform/Caption.h"
 #include "platform/DataExchange.h"
 #include "platform/DialogBase.h"
 #include "statistics/StatFile.h"
 
 namespace {
 
-const QString kCaption = QStringLiteral("Tav Calculator");
+const QString kCaption = QString::fromLatin1(kAppCaption);
 const QString kFilter = QStringLiteral("TXT (*.txt)");
 
 std::string Narrow(const QString& text) {
@@ -44,10 +45,7 @@ CStatDataList::CStatDataList(CDialogBase& dialog, Setup setup)
     header->setStretchLastSection(false);
     header->setSectionsClickable(true);
     header->setSectionsMovable(false);
-    for (size_t i = 0; i < m_setup.columnWidths.size(); ++i) {
-        header->resizeSection(static_cast<int>(i),
-                              dialog.Screen().ToPhysical(m_setup.columnWidths[i]));
-    }
+    ApplyColumnWidths();
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { OnSort(column); });
     m_listControl->setAllColumnsShowFocus(true);
 
@@ -80,6 +78,13 @@ CStatDataList::CStatDataList(CDialogBase& dialog, Setup setup)
     EnableStatButtons(false);
     dialog.ShowControl(kOk, false);
     dialog.ShowControl(kCancel, false);
+}
+
+void CStatDataList::ApplyColumnWidths() {
+    for (size_t i = 0; i < m_setup.columnWidths.size(); ++i) {
+        m_listControl->header()->resizeSection(
+            static_cast<int>(i), m_dialog.Screen().ToPhysical(m_setup.columnWidths[i]));
+    }
 }
 
 bool CStatDataList::eventFilter(QObject* watched, QEvent* event) {

@@ -62,6 +62,9 @@ public:
     QLineEdit* MemoryTarget() const { return m_memoryTarget; }
     QTreeWidget* ListControl() const { return m_listControl; }
 
+    // The list's column widths at the dialog's current scale.
+    void ApplyColumnWidths();
+
     // Reads the entry fields with the framework's prompts; false when one is refused.
     bool ReadEntry(double& x, double& y, int& count);
 

@@ -39,6 +39,14 @@ TEST_F(Stat1DlgTest, Opening) {
     EXPECT_EQ(m_dlg->Caption(S::kSampleDeviation), "σ(n-1) of X");
 }
 
+TEST_F(Stat1DlgTest, ColumnsFollowTheScale) {
+    EXPECT_EQ(List()->header()->sectionSize(0), 117);
+    EXPECT_EQ(List()->header()->sectionSize(1), 45);
+    m_dlg->Rescale(CLogicalScreen(2));
+    EXPECT_EQ(List()->header()->sectionSize(0), 234);
+    EXPECT_EQ(List()->header()->sectionSize(1), 90);
+}
+
 TEST_F(Stat1DlgTest, AddsAtTheTopAndShowsEveryResult) {
     Add("5", "3");
     EXPECT_TRUE(Enabled(D::kClear));
