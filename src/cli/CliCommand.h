@@ -26,6 +26,9 @@ struct CliCommand {
     // A command with options of its own takes the whole command line when this says so; it
     // runs before anything else is read, with every word as its values.
     bool (*claims)(const std::vector<std::string>& words) = nullptr;
+    // A command that draws (with fonts) needs a GUI application; it gets one on the offscreen
+    // platform, so no display is needed. Only for a command that claims its command line.
+    bool needsGui = false;
 };
 
 // The commands other than evaluating, one file each.
@@ -33,6 +36,8 @@ const CliCommand& ConvertCliCommand();     // ConvertCli.cpp
 const CliCommand& ListUnitsCliCommand();   // ListUnitsCli.cpp
 const CliCommand& StatsCliCommand();       // StatsCli.cpp
 const CliCommand& RegressionCliCommand();  // StatsCli.cpp
+const CliCommand& MatrixCliCommand();      // MatrixCli.cpp
+const CliCommand& PlotCliCommand();        // PlotCli.cpp
 
 // Evaluating, the default (EvaluateCli.cpp): its options, then the run.
 void AddEvaluateOptions(QCommandLineParser& parser);

@@ -2,6 +2,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <clocale>
 #include <cstdio>
@@ -20,7 +21,19 @@ namespace {
 // line here.
 std::vector<const CliCommand*> Commands() {
     return {&ConvertCliCommand(), &ListUnitsCliCommand(), &StatsCliCommand(),
-            &RegressionCliCommand()};
+            &RegressionCliCommand(), &MatrixCliCommand(), &PlotCliCommand()};
+}
+
+// Whether the command line belongs to a command that draws; read before the application
+// exists, from the raw words.
+bool NeedsGui(int argc, char* argv[]) {
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    for (const CliCommand* c : Commands()) {
+        if (c->needsGui && c->claims && c->claims(words)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 struct Chosen {
@@ -65,7 +78,14 @@ std::unique_ptr<IProfile> OpenStore(bool noSettings) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (NeedsGui(argc, argv)) {
+        // Pictures are drawn into images only; no window opens and no display is needed.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setOrganizationName("Tav Calculator");
     QCoreApplication::setApplicationName("Tav Calculator");
     QCoreApplication::setApplicationVersion(TAV_VERSION);

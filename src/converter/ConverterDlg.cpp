@@ -234,6 +234,13 @@ void CConverterDlg::OnValueChange() {
 }
 
 void CConverterDlg::OnOk() {
+    // The value field is validated first, as the data exchange of OK does: an empty or invalid
+    // value is prompted for, never closed on with the previous value's result.
+    if (!DdxDouble(m_host, ValueField(), m_value)) {
+        ValueField()->setFocus();
+        return;
+    }
+    Convert();
     if (!m_errorText.isEmpty()) {
         m_host.MessageBox(QStringLiteral("Converting value is error"), kCaption, MsgIcon::Stop,
                           MsgButtons::Ok);

@@ -4,20 +4,15 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/AngleMode.h"
+#include "engine/EngineMath.h"
+#include "format/BaseMode.h"
 #include "format/Int32.h"
 
 using namespace engine_shared;
+using namespace engine_math;
 
 namespace {
-
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kInv90 = 0.011111111111111112;
-constexpr double kTwoOverPi = 0.6366197723675814;
-
-bool OpIn(char op, std::string_view set) {
-    return op != 0 && set.find(op) != set.npos;
-}
 
 // Kinds of operator present in a range; passes with nothing to do are skipped.
 enum RangeContent : unsigned {
@@ -78,52 +73,26 @@ unsigned ContentOf(char op) {
     return kContent.bits[static_cast<unsigned char>(op)];
 }
 
-// True for a finite value that survives the round trip through a 32-bit integer.
-bool IsInt32Value(double v) {
-    return std::isfinite(v) && static_cast<double>(ToInt32(v)) == v;
-}
+}  // namespace
 
-// -1 where the factorial is not defined. Once the product is infinite it stays so, which keeps
-// operands near 2^31 from costing seconds.
-double Factorial(double x) {
-    if (!IsInt32Value(x)) {
-        return -1.0;
+// The operators of one level of binary operators, as a table: the passes ask at every token.
+struct OperatorSet {
+    bool has[256] = {};
+    constexpr explicit OperatorSet(std::string_view ops) {
+        for (char op : ops) {
+            has[static_cast<unsigned char>(op)] = true;
+        }
     }
-    const int32_t n = ToInt32(x);
-    if (n == 0) {
-        return 1.0;
-    }
-    if (n < 0) {
-        return -1.0;
-    }
-    double product = 1.0;
-    for (int32_t k = n; k >= 1 && !std::isinf(product); --k) {
-        product *= k;
-    }
-    return product;
-}
+    constexpr bool Has(char op) const { return has[static_cast<unsigned char>(op)]; }
+};
 
-// The shift count is the non-negative remainder of the integer count modulo 256.
-int ShiftCount(double right) {
-    return ((ToInt32(right) % 256) + 256) % 256;
-}
+namespace {
 
-double ShiftLeft(double left, double right) {
-    const int count = ShiftCount(right);
-    if (count >= 32) {
-        return 0.0;
-    }
-    return static_cast<int32_t>(static_cast<uint32_t>(ToInt32(left)) << count);
-}
-
-double ShiftRight(double left, double right) {
-    const int32_t a = ToInt32(left);
-    const int count = ShiftCount(right);
-    if (count >= 32) {
-        return a < 0 ? -1.0 : 0.0;
-    }
-    return a >> count;
-}
+constexpr OperatorSet kCounts("pc");             // permutations and combinations
+constexpr OperatorSet kProducts("*/%<>");        // and the shifts
+constexpr OperatorSet kIntegerProducts("*/<>");  // the integer bases have no remainder
+constexpr OperatorSet kSums("+-");
+constexpr OperatorSet kIntegerSums("+-aoxy");  // with and, or, xor and xnor
 
 struct IntegerMode {
     int radix;
@@ -163,14 +132,14 @@ void CCalcEngine::EvaluateText(char* text, size_t length) {
     m_result = 0.0;
     std::memset(m_tokens.data(), 0, sizeof(m_tokens));
     if (length == 0) {
-        SetError(9, "");
+        SetError(EngineError::kEmpty, "");
         return;
     }
     LowerAscii(text, length);
     const std::string_view expression(text, length);
 
     bool ok;
-    if (m_baseMode == 2 || m_baseMode == 3 || m_baseMode == 4) {
+    if (BaseMode::IsInteger(m_baseMode)) {
         ok = TokenizeInteger(expression);
     } else {
         TokenizeError error;
@@ -183,8 +152,9 @@ void CCalcEngine::EvaluateText(char* text, size_t length) {
     if (!ok) {
         return;
     }
-    const int syntax = m_baseMode == 1 ? CheckDecimalSyntax(m_tokens.data(), m_tokenCount, false)
-                                       : CheckIntegerSyntax();
+    const int syntax = m_baseMode == BaseMode::kDecimal
+                           ? CheckDecimalSyntax(m_tokens.data(), m_tokenCount, false)
+                           : CheckIntegerSyntax(m_tokens.data(), m_tokenCount);
     if (syntax != 0) {
         SetError(syntax, "");
         return;
@@ -204,7 +174,7 @@ void CCalcEngine::EvaluateTokens(bool checkSyntax) {
     m_resultText.clear();
     m_result = 0.0;
     if (m_tokenCount < 0 || m_tokenCount > MAX_TOKENS) {
-        SetError(2, "");
+        SetError(EngineError::kSyntax, "");
         return;
     }
     const int syntax = checkSyntax ? CheckDecimalSyntax(m_tokens.data(), m_tokenCount, false) : 0;
@@ -222,7 +192,7 @@ bool CCalcEngine::TokenizeInteger(std::string_view text) {
     static constexpr IntegerMode kModes[] = {{16, 8, "Out of range(HEX MODE)"},
                                              {2, 32, "Out of range(BIN MODE)"},
                                              {8, 11, "Out of range(OCT MODE)"}};
-    const IntegerMode& mode = kModes[m_baseMode - 2];
+    const IntegerMode& mode = kModes[m_baseMode - BaseMode::kHexadecimal];
     TokenizeError error;
     CTokenSink sink(m_tokens.data(), m_tokenCount, error);
     const size_t n = text.size();
@@ -249,12 +219,12 @@ bool CCalcEngine::TokenizeInteger(std::string_view text) {
                     while (pos < n && (IsLetter(text[pos]) || IsDigit(text[pos]))) {
                         ++pos;
                     }
-                    ok = sink.Fail(5,
+                    ok = sink.Fail(EngineError::kNotSupported,
                                    RunArgument(std::string_view(text).substr(start, pos - start)));
                     break;
                 }
             } else if (pos - start > mode.maxDigits) {
-                ok = sink.Fail(10, mode.overflowMessage);
+                ok = sink.Fail(EngineError::kMessage, mode.overflowMessage);
             } else {
                 double value = 0.0;
                 for (size_t k = start; k < pos; ++k) {
@@ -266,12 +236,12 @@ bool CCalcEngine::TokenizeInteger(std::string_view text) {
             ok = sink.PushOperator(c);
             ++pos;
         } else if (c == '(' || c == ')') {
-            ok = sink.Push(c, 0, 0, 50, 0.0);
+            ok = sink.PushParenthesis(c);
             ++pos;
         } else if (c == '<' || c == '>') {
             ok = sink.TakeShift(text, pos);
         } else if (!word) {
-            ok = sink.Fail(5, std::string(1, c));
+            ok = sink.Fail(EngineError::kNotSupported, std::string(1, c));
         }
         if (ok && word) {
             const size_t start = pos;
@@ -279,7 +249,7 @@ bool CCalcEngine::TokenizeInteger(std::string_view text) {
                 ++pos;
             }
             if (pos == n) {
-                ok = sink.Fail(2);
+                ok = sink.Fail(EngineError::kSyntax);
                 break;
             }
             const std::string_view w = std::string_view(text).substr(start, pos - start);
@@ -295,91 +265,14 @@ bool CCalcEngine::TokenizeInteger(std::string_view text) {
             } else if (w == "not") {
                 op = 'n';
             }
-            ok = op != 0 ? sink.PushOperator(op) : sink.Fail(5, RunArgument(w));
+            ok = op != 0 ? sink.PushOperator(op)
+                         : sink.Fail(EngineError::kNotSupported, RunArgument(w));
         }
     }
     if (!ok) {
         SetError(error.code, error.arg);
     }
     return ok;
-}
-
-int CCalcEngine::CheckIntegerSyntax() const {
-    if (!ParenthesesMatch(m_tokens.data(), m_tokenCount)) {
-        return 1;
-    }
-    for (int i = 0; i < m_tokenCount; ++i) {
-        const CalcToken& t = m_tokens[i];
-        const CalcToken* prev = i > 0 ? &m_tokens[i - 1] : nullptr;
-        const CalcToken* next = i < m_tokenCount - 1 ? &m_tokens[i + 1] : nullptr;
-        const bool prevNumber = prev != nullptr && prev->isNumber == 1;
-        const bool nextNumber = next != nullptr && next->isNumber == 1;
-        if (t.isNumber == 1) {
-            if ((prev != nullptr && prev->op == ')') || (next != nullptr && next->op == '(')) {
-                return 2;
-            }
-            continue;
-        }
-        if (t.priority == 10) {
-            if (next == nullptr) {
-                return 2;
-            }
-            if (prev == nullptr && OpIn(t.op, "*/aoxy<>")) {
-                return 2;
-            }
-        }
-        switch (t.op) {
-            case '+':
-            case '-':
-                if (next != nullptr && !nextNumber && !OpIn(next->op, "n(+-")) {
-                    return 2;
-                }
-                break;
-            case 'a':
-            case 'o':
-            case 'x':
-            case 'y':
-                if (prev != nullptr && !prevNumber && prev->op != ')') {
-                    return 2;
-                }
-                if (next != nullptr && !nextNumber && !OpIn(next->op, "(n")) {
-                    return 2;
-                }
-                break;
-            case 'n':
-                if (prev != nullptr && (prevNumber || !OpIn(prev->op, "*/+-<>(aoxy"))) {
-                    return 2;
-                }
-                if (next != nullptr && !nextNumber && next->op != '(') {
-                    return 2;
-                }
-                break;
-            case '*':
-            case '/':
-            case '<':
-            case '>':
-                if (prev != nullptr && !prevNumber && prev->op != ')') {
-                    return 2;
-                }
-                if (next != nullptr && !nextNumber && !OpIn(next->op, "(+-n")) {
-                    return 2;
-                }
-                break;
-            case '(':
-                if ((prev != nullptr && prev->op == ')') || (next != nullptr && next->op == ')')) {
-                    return 2;
-                }
-                break;
-            case ')':
-                if ((prev != nullptr && prev->op == '(') || (next != nullptr && next->op == '(')) {
-                    return 2;
-                }
-                break;
-            default:
-                break;
-        }
-    }
-    return 0;
 }
 
 void CCalcEngine::Drive() {
@@ -413,7 +306,7 @@ void CCalcEngine::Drive() {
 }
 
 void CCalcEngine::EvaluateRange(int first, int last) {
-    if (m_baseMode == 1) {
+    if (m_baseMode == BaseMode::kDecimal) {
         EvaluateDecimalRange(first, last);
     } else {
         EvaluateIntegerRange(first, last);
@@ -473,12 +366,12 @@ void CCalcEngine::ResultStep() {
         }
     }
     if (live != 1) {
-        SetError(2, "");
+        SetError(EngineError::kSyntax, "");
         return;
     }
     m_result = m_tokens[index].value;
     if (!std::isfinite(m_result)) {
-        SetError(0, "");
+        SetError(EngineError::kOutOfRange, "");
     }
 }
 
@@ -504,7 +397,7 @@ bool CCalcEngine::Operands(int i, int& left, int& right) {
     left = FindLiveBefore(i);
     right = FindLiveAfter(i);
     if (left < 0 || right < 0) {
-        SetError(2, "");
+        SetError(EngineError::kSyntax, "");
         return false;
     }
     return true;
@@ -522,17 +415,17 @@ bool CCalcEngine::ApplyFunctions(int first, int last, unsigned content) {
     }
     for (int i = first; i < last; ++i) {
         CalcToken& f = m_tokens[i];
-        if (f.priority != 40 || f.op == 0 || f.isNumber != 0) {
+        if (f.priority != TokenPriority::kFunction || f.op == 0 || f.isNumber != 0) {
             continue;
         }
         const int arg = FindLiveAfter(i);
         if (arg < 0) {
-            SetError(2, "");
+            SetError(EngineError::kSyntax, "");
             return false;
         }
         const double x = m_tokens[arg].value;
         if (!std::isfinite(x)) {
-            SetError(0, "");
+            SetError(EngineError::kOutOfRange, "");
             return false;
         }
         double result;
@@ -564,7 +457,7 @@ bool CCalcEngine::ApplyUnarySigns(int first, int last) {
             if (sign == '-') {
                 const int r = FindLiveAfter(i);
                 if (r < 0) {
-                    SetError(2, "");
+                    SetError(EngineError::kSyntax, "");
                     return false;
                 }
                 m_tokens[r].value *= -1.0;
@@ -582,17 +475,17 @@ bool CCalcEngine::ApplyFactorials(int first, int last) {
         }
         const int left = FindLiveBefore(i);
         if (left < 0) {
-            SetError(4, "!");
+            SetError(EngineError::kNeedsArgument, "!");
             return false;
         }
         const double v = m_tokens[left].value;
         if (!(v < 150.0)) {
-            SetError(0, "");
+            SetError(EngineError::kOutOfRange, "");
             return false;
         }
         const double r = Factorial(v);
         if (r == -1.0) {
-            SetError(7, "!");
+            SetError(EngineError::kNonInteger, "!");
             return false;
         }
         m_tokens[left].value = r;
@@ -602,30 +495,21 @@ bool CCalcEngine::ApplyFactorials(int first, int last) {
 }
 
 bool CCalcEngine::ApplyPermutations(int first, int last) {
-    for (int i = first; i < last; ++i) {
-        const bool perm = IsOperator(i, 'p');
-        if (!perm && !IsOperator(i, 'c')) {
-            continue;
-        }
-        int left;
-        int right;
-        if (!Operands(i, left, right)) {
-            return false;
-        }
-        const double n = m_tokens[left].value;
-        const double r = m_tokens[right].value;
-        if (r > n || n < 0 || r < 0) {
-            SetError(6, perm ? "Permutation" : "Combination");
-            return false;
-        }
-        if (!IsInt32Value(n) || !IsInt32Value(r)) {
-            SetError(7, perm ? "Permu.." : "Combi..");
-            return false;
-        }
-        const double value = perm ? Factorial(n) / Factorial(n - r)
-                                  : Factorial(n) / (Factorial(n - r) * Factorial(r));
-        Combine(i, left, right, value);
+    return ApplyBinary(first, last, kCounts, false, &CCalcEngine::CountValue);
+}
+
+bool CCalcEngine::CountValue(char op, double n, double r, double& value) {
+    const bool perm = op == 'p';
+    if (r > n || n < 0 || r < 0) {
+        SetError(EngineError::kLimit, perm ? "Permutation" : "Combination");
+        return false;
     }
+    if (!IsInt32Value(n) || !IsInt32Value(r)) {
+        SetError(EngineError::kNonInteger, perm ? "Permu.." : "Combi..");
+        return false;
+    }
+    value =
+        perm ? Factorial(n) / Factorial(n - r) : Factorial(n) / (Factorial(n - r) * Factorial(r));
     return true;
 }
 
@@ -644,79 +528,51 @@ bool CCalcEngine::ApplyPowers(int first, int last) {
     }
     if (lastLeft >= 0 &&
         (!std::isfinite(m_tokens[lastLeft].value) || !std::isfinite(m_tokens[lastRight].value))) {
-        SetError(0, "");
+        SetError(EngineError::kOutOfRange, "");
         return false;
     }
     return true;
 }
 
 bool CCalcEngine::ApplyMultiplicative(int first, int last, bool remainder) {
-    for (int i = first; i < last; ++i) {
-        const char op = m_tokens[i].isNumber == 0 ? m_tokens[i].op : 0;
-        if (op == 0 || ContentOf(op) != kHasProducts || (op == '%' && !remainder)) {
-            continue;
-        }
-        int left;
-        int right;
-        if (!Operands(i, left, right)) {
-            return false;
-        }
-        const double a = m_tokens[left].value;
-        const double b = m_tokens[right].value;
-        if (!std::isfinite(a) || !std::isfinite(b)) {
-            SetError(0, "");
-            return false;
-        }
-        double value = 0.0;
-        switch (op) {
-            case '*':
-                value = a * b;
-                break;
-            case '/':
-                if (b == 0) {
-                    SetError(6, "Division");
-                    return false;
-                }
-                value = a / b;
-                break;
-            case '%':
-                if (b == 0) {
-                    SetError(6, "Remainder");
-                    return false;
-                }
-                value = std::fmod(a, b);
-                break;
-            case '<':
-                value = ShiftLeft(a, b);
-                break;
-            default:
-                value = ShiftRight(a, b);
-                break;
-        }
-        Combine(i, left, right, value);
+    return ApplyBinary(first, last, remainder ? kProducts : kIntegerProducts, true,
+                       &CCalcEngine::ProductValue);
+}
+
+bool CCalcEngine::ProductValue(char op, double a, double b, double& value) {
+    switch (op) {
+        case '*':
+            value = a * b;
+            return true;
+        case '/':
+            if (b == 0) {
+                SetError(EngineError::kLimit, "Division");
+                return false;
+            }
+            value = a / b;
+            return true;
+        case '%':
+            if (b == 0) {
+                SetError(EngineError::kLimit, "Remainder");
+                return false;
+            }
+            value = std::fmod(a, b);
+            return true;
+        case '<':
+            value = ShiftLeft(a, b);
+            return true;
+        default:
+            value = ShiftRight(a, b);
+            return true;
     }
-    return true;
 }
 
 bool CCalcEngine::ApplyAdditive(int first, int last) {
-    for (int i = first; i < last; ++i) {
-        const bool plus = IsOperator(i, '+');
-        if (!plus && !IsOperator(i, '-')) {
-            continue;
-        }
-        int left;
-        int right;
-        if (!Operands(i, left, right)) {
-            return false;
-        }
-        const double a = m_tokens[left].value;
-        const double b = m_tokens[right].value;
-        if (!std::isfinite(a) || !std::isfinite(b)) {
-            SetError(0, "");
-            return false;
-        }
-        Combine(i, left, right, plus ? a + b : a - b);
-    }
+    return ApplyBinary(first, last, kSums, true, &CCalcEngine::SumValue);
+}
+
+bool CCalcEngine::SumValue(char op, double a, double b, double& value) {
+    value = op == '+' ? a + b : a - b;
     return true;
 }
 
@@ -727,11 +583,11 @@ bool CCalcEngine::ApplyComplements(int first, int last) {
         }
         const int r = FindLiveAfter(i);
         if (r < 0) {
-            SetError(2, "");
+            SetError(EngineError::kSyntax, "");
             return false;
         }
         if (!std::isfinite(m_tokens[r].value)) {
-            SetError(0, "");
+            SetError(EngineError::kOutOfRange, "");
             return false;
         }
         m_tokens[r].value = ~ToInt32(m_tokens[r].value);
@@ -741,9 +597,39 @@ bool CCalcEngine::ApplyComplements(int first, int last) {
 }
 
 bool CCalcEngine::ApplyIntegerAdditive(int first, int last) {
+    return ApplyBinary(first, last, kIntegerSums, true, &CCalcEngine::IntegerSumValue);
+}
+
+bool CCalcEngine::IntegerSumValue(char op, double a, double b, double& value) {
+    switch (op) {
+        case '+':
+            value = a + b;
+            break;
+        case '-':
+            value = a - b;
+            break;
+        case 'a':
+            value = ToInt32(a) & ToInt32(b);
+            break;
+        case 'o':
+            value = ToInt32(a) | ToInt32(b);
+            break;
+        case 'x':
+            value = ToInt32(a) ^ ToInt32(b);
+            break;
+        default:
+            value = ~(ToInt32(a) ^ ToInt32(b));
+            break;
+    }
+    return true;
+}
+
+// One left-to-right pass over a level of binary operators: each takes the live numbers on both
+// sides, which must be finite where finiteOperands says so, and leaves its value in the left.
+bool CCalcEngine::ApplyBinary(int first, int last, const OperatorSet& ops, bool finiteOperands,
+                              BinaryValue value) {
     for (int i = first; i < last; ++i) {
-        const char op = m_tokens[i].isNumber == 0 ? m_tokens[i].op : 0;
-        if (op == 0 || (ContentOf(op) & (kHasSigns | kHasBitwise)) == 0) {
+        if (m_tokens[i].isNumber != 0 || !ops.Has(m_tokens[i].op)) {
             continue;
         }
         int left;
@@ -753,129 +639,28 @@ bool CCalcEngine::ApplyIntegerAdditive(int first, int last) {
         }
         const double a = m_tokens[left].value;
         const double b = m_tokens[right].value;
-        if (!std::isfinite(a) || !std::isfinite(b)) {
-            SetError(0, "");
+        if (finiteOperands && (!std::isfinite(a) || !std::isfinite(b))) {
+            SetError(EngineError::kOutOfRange, "");
             return false;
         }
-        double value;
-        switch (op) {
-            case '+':
-                value = a + b;
-                break;
-            case '-':
-                value = a - b;
-                break;
-            case 'a':
-                value = ToInt32(a) & ToInt32(b);
-                break;
-            case 'o':
-                value = ToInt32(a) | ToInt32(b);
-                break;
-            case 'x':
-                value = ToInt32(a) ^ ToInt32(b);
-                break;
-            default:
-                value = ~(ToInt32(a) ^ ToInt32(b));
-                break;
+        double result = 0.0;
+        if (!(this->*value)(m_tokens[i].op, a, b, result)) {
+            return false;
         }
-        Combine(i, left, right, value);
+        Combine(i, left, right, result);
     }
     return true;
 }
 
 bool CCalcEngine::ComputeFunction(int32_t code, double x, double& result) {
-    const bool deg = m_angleMode != 2;
-    const auto fail = [this](const char* arg) {
-        SetError(6, arg);
+    const CalcFunction* function = FunctionOfCode(code);
+    if (function == nullptr) {
+        SetError(EngineError::kSyntax, "");
         return false;
-    };
-    switch (code) {
-        case 41: {  // sin
-            const double d = deg ? x : x * kRadToDeg;
-            result = std::fmod(d, 180.0) == 0 ? 0.0 : std::sin(deg ? x * kDegToRad : x);
-            return true;
-        }
-        case 42: {  // cos: exactly 0 at every odd multiple of 90 degrees, either sign
-            const double d = std::fabs(deg ? x : x * kRadToDeg);
-            result = std::fmod(d, 180.0) == 90.0 ? 0.0 : std::cos(deg ? x * kDegToRad : x);
-            return true;
-        }
-        case 43: {  // tan
-            const double a = std::fabs(x);
-            if (deg) {
-                if (std::fmod(a * kInv90, 2.0) == 1.0 && std::fmod(a, 90.0) == 0) {
-                    return fail("tan");
-                }
-                result = std::fmod(x, 180.0) == 0 ? 0.0 : std::tan(x * kDegToRad);
-            } else {
-                if (std::fmod(a * kTwoOverPi, 2.0) == 1.0 && std::fmod(a * kRadToDeg, 90.0) == 0) {
-                    return fail("tan");
-                }
-                result = std::fmod(x * kRadToDeg, 180.0) == 0 ? 0.0 : std::tan(x);
-            }
-            return true;
-        }
-        case 44:
-            if (x < -1 || x > 1) {
-                return fail("asin");
-            }
-            result = deg ? std::asin(x) * kRadToDeg : std::asin(x);
-            return true;
-        case 45:
-            if (x < -1 || x > 1) {
-                return fail("acos");
-            }
-            result = deg ? std::acos(x) * kRadToDeg : std::acos(x);
-            return true;
-        case 46:
-            result = deg ? std::atan(x) * kRadToDeg : std::atan(x);
-            return true;
-        case 47:
-            if (!(x > 0)) {
-                return fail("log");
-            }
-            result = std::log10(x);
-            return true;
-        case 48:
-            if (!(x > 0)) {
-                return fail("ln");
-            }
-            result = std::log(x);
-            return true;
-        case 49:
-            result = std::exp(x);
-            return true;
-        case 50:
-            result = std::sinh(x);
-            return true;
-        case 51:
-            result = std::cosh(x);
-            return true;
-        case 52:
-            result = std::tanh(x);
-            return true;
-        case 53:
-            if (x < 0) {  // sqrt 0 is 0
-                return fail("sqrt");
-            }
-            result = std::pow(x, 0.5);
-            return true;
-        case 54:
-            result = std::fabs(x);
-            return true;
-        case 55: {
-            double whole;
-            std::modf(x, &whole);
-            result = whole;
-            return true;
-        }
-        case 56: {
-            double whole;
-            result = std::modf(x, &whole);
-            return true;
-        }
-        default:
-            SetError(2, "");
-            return false;
     }
+    if (!function->apply(x, m_angleMode != AngleMode::kRadians, result)) {
+        SetError(EngineError::kLimit, std::string(function->name));
+        return false;
+    }
+    return true;
 }

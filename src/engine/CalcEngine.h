@@ -5,8 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/AngleMode.h"
 #include "engine/CalcToken.h"
 #include "engine/EngineShared.h"
+#include "format/BaseMode.h"
+
+struct OperatorSet;
 
 // Evaluates calculator expressions by reducing a fixed token array in place. Callers set
 // m_angleMode and m_baseMode, call Evaluate (or fill the tokens and call EvaluateTokens), then
@@ -24,21 +28,24 @@ public:
     // EvaluateTokens without its syntax check, for an array known to pass it: the tokens of a
     // formula that parsed, with its variables put in (the formula's check is the stricter one).
     void EvaluateTokens(bool checkSyntax);
+    // The message of an EngineError number into m_resultText (see ComposeErrorMessage).
     void SetError(int code, const std::string& arg);
+    void SetError(EngineError code, const std::string& arg) {
+        SetError(static_cast<int>(code), arg);
+    }
 
-    int32_t m_angleMode = 1;  // 1 DEG, 2 RAD
+    int32_t m_angleMode = AngleMode::kDegrees;  // an AngleMode
     double m_result = 0.0;
     std::string m_resultText;
     std::array<CalcToken, MAX_TOKENS> m_tokens{};
     int32_t m_tokenCount = 0;
-    int32_t m_baseMode = 1;  // 1 DEC, 2 HEX, 3 BIN, 4 OCT
+    int32_t m_baseMode = BaseMode::kDecimal;  // a BaseMode
     CalcFunctionTable m_functions;
     int32_t m_error = 0;
     int32_t m_pendingClose = 0;
 
 private:
     bool TokenizeInteger(std::string_view text);
-    int CheckIntegerSyntax() const;
     void Drive();
     void EvaluateRange(int first, int last);
     void EvaluateDecimalRange(int first, int last);
@@ -57,6 +64,16 @@ private:
     bool ApplyComplements(int first, int last);
     bool ApplyIntegerAdditive(int first, int last);
     bool ComputeFunction(int32_t code, double x, double& result);
+
+    // The binary operator levels run as one pass over the operators in a set; the value of
+    // one operator, false after an error.
+    using BinaryValue = bool (CCalcEngine::*)(char op, double a, double b, double& value);
+    bool ApplyBinary(int first, int last, const OperatorSet& ops, bool finiteOperands,
+                     BinaryValue value);
+    bool CountValue(char op, double n, double r, double& value);
+    bool ProductValue(char op, double a, double b, double& value);
+    bool SumValue(char op, double a, double b, double& value);
+    bool IntegerSumValue(char op, double a, double b, double& value);
 
     bool IsLive(int i) const { return m_tokens[i].isNumber == 1; }
     bool IsOperator(int i, char op) const {

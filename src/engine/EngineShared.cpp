@@ -2,15 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <system_error>
 
 namespace engine_shared {
 
 namespace {
-
-bool IsSign(char c) {
-    return c == '+' || c == '-';
-}
 
 // The conversion of a number text of at most 30 characters; like atof, but independent of the
 // C locale (a GUI may have switched the decimal separator) and without copying.
@@ -44,13 +41,13 @@ double ParseNumberText(const char* first, const char* last) {
     return value;
 }
 
-int32_t FindFunction(const CalcFunctionTable& functions, std::string_view word) {
+const CalcFunction* FindFunction(const CalcFunctionTable& functions, std::string_view word) {
     for (const CalcFunction& f : functions) {
         if (f.name == word) {
-            return f.code;
+            return &f;
         }
     }
-    return 0;
+    return nullptr;
 }
 
 bool TakeNumber(std::string_view text, size_t& pos, CTokenSink& sink) {
@@ -78,13 +75,13 @@ bool TakeNumber(std::string_view text, size_t& pos, CTokenSink& sink) {
         }
     }
     if (exponents > 1 || dots > 1) {
-        return sink.Fail(2);
+        return sink.Fail(EngineError::kSyntax);
     }
     if (pos - start >= 31) {
-        return sink.Fail(8);
+        return sink.Fail(EngineError::kTooLong);
     }
     if (dotAfterExponent) {
-        return sink.Fail(2);
+        return sink.Fail(EngineError::kSyntax);
     }
     return sink.PushNumber(ParseNumberText(text.data() + start, text.data() + pos));
 }
@@ -107,83 +104,87 @@ bool TakeWord(std::string_view text, size_t& pos, const CalcFunctionTable& funct
     if (vars != nullptr && (word == "x" || word == "y" || word == "z")) {
         const char v = word[0];
         if (v == 'y' && vars->argType == 0) {
-            return sink.Fail(10, "Can not use variable Y");
+            return sink.Fail(EngineError::kMessage, "Can not use variable Y");
         }
         if (v == 'z' && (vars->argType == 0 || vars->argType == 1)) {
-            return sink.Fail(10, "Can not use variable Z");
+            return sink.Fail(EngineError::kMessage, "Can not use variable Z");
         }
         vars->seen[v - 'x'] = true;
-        return sink.Push(v, 1, 0, 0, 0.0);
+        return sink.Push(v, 1, 0, TokenPriority::kNumber, 0.0);
     }
-    const int32_t code = FindFunction(functions, word);
-    if (code == 0) {
-        return sink.Fail(5, RunArgument(word));
+    const CalcFunction* function = FindFunction(functions, word);
+    if (function == nullptr) {
+        return sink.Fail(EngineError::kNotSupported, RunArgument(word));
     }
-    if (!sink.Push('F', 0, code, 40, 0.0)) {
+    if (!sink.PushFunction(function->code)) {
         return false;
     }
     if (atEnd) {
-        return sink.Fail(4, std::string(word));
+        return sink.Fail(EngineError::kNeedsArgument, std::string(word));
     }
     return true;
 }
 
 bool CheckVariables(const FormulaVariables& vars, CTokenSink& sink) {
     if (!vars.seen[0]) {
-        return sink.Fail(10, "Argument error : Missing variable X");
+        return sink.Fail(EngineError::kMessage, "Argument error : Missing variable X");
     }
     if (vars.argType == 0) {
         return true;
     }
     if (!vars.seen[1]) {
-        return sink.Fail(10, "Argument error : Missing variable Y");
+        return sink.Fail(EngineError::kMessage, "Argument error : Missing variable Y");
     }
     if (vars.argType == 1) {
         return true;
     }
     if (!vars.seen[2]) {
-        return sink.Fail(10, "Argument error : Missing variable Z");
+        return sink.Fail(EngineError::kMessage, "Argument error : Missing variable Z");
     }
     return true;
 }
 
 }  // namespace
 
+namespace {
+
+// A message: its text before the argument, whether the argument follows (cut for
+// kNotSupported), and its text after it.
+struct ErrorText {
+    const char* before;
+    bool withArgument;
+    const char* after;
+};
+
+// By error number; entry 3 is no error and has no message.
+constexpr ErrorText kErrorTexts[] = {
+    {"Out of range(overflow or underflow)", false, ""},  // kOutOfRange
+    {"Not matched '(' and ')'.", false, ""},             // kParentheses
+    {"Expression error.", false, ""},                    // kSyntax
+    {nullptr, false, ""},
+    {"(", true, ") needs an argument."},           // kNeedsArgument
+    {"", true, " is not supported."},              // kNotSupported
+    {"", true, " exceeded calculation limit."},    // kLimit
+    {"", true, " is not supported non-integer."},  // kNonInteger
+    {"number exceeded length limit.", false, ""},  // kTooLong
+    {"Expression is null.", false, ""},            // kEmpty
+    {"", true, ""},                                // kMessage
+};
+
+}  // namespace
+
 void ComposeErrorMessage(int code, const std::string& arg, std::string& text) {
-    switch (code) {
-        case 0:
-            text = "Out of range(overflow or underflow)";
-            break;
-        case 1:
-            text = "Not matched '(' and ')'.";
-            break;
-        case 2:
-            text = "Expression error.";
-            break;
-        case 4:
-            text = "(" + arg + ") needs an argument.";
-            break;
-        case 5:
-            text = RunArgument(arg) + " is not supported.";
-            break;
-        case 6:
-            text = arg + " exceeded calculation limit.";
-            break;
-        case 7:
-            text = arg + " is not supported non-integer.";
-            break;
-        case 8:
-            text = "number exceeded length limit.";
-            break;
-        case 9:
-            text = "Expression is null.";
-            break;
-        case 10:
-            text = arg;
-            break;
-        default:
-            break;
+    if (code < 0 || code >= static_cast<int>(std::size(kErrorTexts)) ||
+        kErrorTexts[code].before == nullptr) {
+        return;
     }
+    const ErrorText& e = kErrorTexts[code];
+    std::string message = e.before;
+    if (e.withArgument) {
+        message += code == static_cast<int>(EngineError::kNotSupported) ? RunArgument(arg) : arg;
+    }
+    message += e.after;
+    text = std::move(message);
 }
 
 namespace {
@@ -222,7 +223,7 @@ std::string RunArgument(std::string_view run) {
     return std::string(run);
 }
 
-bool CTokenSink::Fail(int code, std::string arg) {
+bool CTokenSink::Fail(EngineError code, std::string arg) {
     m_error.code = code;
     m_error.arg = std::move(arg);
     return false;
@@ -240,7 +241,7 @@ bool CTokenSink::TakeShift(std::string_view text, size_t& pos) {
     if (run == ">>") {
         return PushOperator('>');
     }
-    return Fail(5, RunArgument(run));
+    return Fail(EngineError::kNotSupported, RunArgument(run));
 }
 
 bool TokenizeDecimal(std::string_view text, const CalcFunctionTable& functions,
@@ -268,7 +269,7 @@ bool TokenizeDecimal(std::string_view text, const CalcFunctionTable& functions,
                 break;
             case '(':
             case ')':
-                ok = sink.Push(c, 0, 0, 50, 0.0);
+                ok = sink.PushParenthesis(c);
                 ++pos;
                 break;
             case '<':
@@ -281,7 +282,7 @@ bool TokenizeDecimal(std::string_view text, const CalcFunctionTable& functions,
                 } else if (IsLetter(c)) {
                     ok = TakeWord(text, pos, functions, vars, sink);
                 } else {
-                    ok = sink.Fail(5, std::string(1, c));
+                    ok = sink.Fail(EngineError::kNotSupported, std::string(1, c));
                 }
                 break;
         }
@@ -298,21 +299,104 @@ bool IsVariable(char op) {
     return op == 'x' || op == 'y' || op == 'z';
 }
 
-// Operators that may neither start an expression nor follow a non-operand.
-bool IsBinaryOnly(char op) {
-    switch (op) {
-        case '*':
-        case '/':
-        case '^':
-        case '%':
-        case 'p':
-        case 'c':
-        case '<':
-        case '>':
-            return true;
-        default:
-            return false;
+// What may stand next to a token on one side. edge: the token may begin (before) or end (after)
+// the expression. allowed: the neighbours it may have, '#' for a number; nullptr for any
+// neighbour but those in denied.
+struct NeighbourRule {
+    bool edge;
+    const char* allowed;
+    const char* denied;
+};
+
+// The neighbours of one kind of token.
+struct SyntaxRule {
+    char op;  // '#' for a number (a formula's variables included)
+    NeighbourRule before;
+    NeighbourRule after;
+};
+
+// One table for the decimal, integer and formula checks. Operators of one mode never occur in
+// the other, so the lists hold both modes' operators: 'F' and '!' only come in decimal
+// expressions, 'n' (not) only in integer ones.
+constexpr SyntaxRule kSyntaxRules[] = {
+    {'#', {true, nullptr, ")"}, {true, nullptr, "(F"}},
+    {'+', {true, nullptr, ""}, {false, "#F(n+-", nullptr}},
+    {'-', {true, nullptr, ""}, {false, "#F(n+-", nullptr}},
+    {'!', {false, "#)", nullptr}, {true, ")+-*/^%pc<>", nullptr}},
+    {'*', {false, "#)!", nullptr}, {false, "#(F+-n", nullptr}},
+    {'/', {false, "#)!", nullptr}, {false, "#(F+-n", nullptr}},
+    {'<', {false, "#)!", nullptr}, {false, "#(F+-n", nullptr}},
+    {'>', {false, "#)!", nullptr}, {false, "#(F+-n", nullptr}},
+    {'^', {false, "#)!", nullptr}, {false, "#(F+-", nullptr}},
+    {'%', {false, "#)!", nullptr}, {false, "#(F+-", nullptr}},
+    {'p', {false, "#)!", nullptr}, {false, "#(F+-", nullptr}},
+    {'c', {false, "#)!", nullptr}, {false, "#(F+-", nullptr}},
+    {'a', {false, "#)", nullptr}, {false, "#(n", nullptr}},         // and
+    {'o', {false, "#)", nullptr}, {false, "#(n", nullptr}},         // or
+    {'x', {false, "#)", nullptr}, {false, "#(n", nullptr}},         // xor
+    {'y', {false, "#)", nullptr}, {false, "#(n", nullptr}},         // xnor
+    {'n', {true, "*/+-<>(aoxy", nullptr}, {false, "#(", nullptr}},  // not
+    {'(', {true, nullptr, ")"}, {true, nullptr, ")"}},
+    {')', {true, nullptr, "("}, {true, nullptr, "("}},
+    {'F', {true, nullptr, ""}, {false, nullptr, ")"}},
+};
+
+// The operators each mode's tokenizer makes. Another operator (in a token array filled by
+// hand) may only not end the expression.
+constexpr std::string_view kDecimalOperators = "+-!*/<>^%pc()F";
+constexpr std::string_view kIntegerOperators = "+-*/<>aoxyn()";
+constexpr SyntaxRule kOtherOperator = {0, {true, nullptr, ""}, {false, nullptr, ""}};
+
+bool Lists(const char* list, char key) {
+    return list != nullptr && std::string_view(list).find(key) != std::string_view::npos;
+}
+
+bool NeighbourFits(const NeighbourRule& rule, const CalcToken* neighbour) {
+    if (neighbour == nullptr) {
+        return rule.edge;
     }
+    const char key = neighbour->isNumber == 1 ? '#' : neighbour->op;
+    return rule.allowed != nullptr ? Lists(rule.allowed, key) : !Lists(rule.denied, key);
+}
+
+const SyntaxRule* RuleOf(const CalcToken& t, std::string_view operators) {
+    const char key = t.isNumber == 1 ? '#' : t.op;
+    if (key != '#' && (key == 0 || operators.find(key) == std::string_view::npos)) {
+        return t.priority == TokenPriority::kOperator ? &kOtherOperator : nullptr;
+    }
+    for (const SyntaxRule& rule : kSyntaxRules) {
+        if (rule.op == key) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}
+
+int CheckSyntax(const CalcToken* tokens, int32_t count, std::string_view operators,
+                bool formulaRules) {
+    if (!ParenthesesMatch(tokens, count)) {
+        return static_cast<int>(EngineError::kParentheses);
+    }
+    constexpr int kSyntax = static_cast<int>(EngineError::kSyntax);
+    for (int32_t i = 0; i < count; ++i) {
+        const CalcToken& t = tokens[i];
+        const CalcToken* prev = i > 0 ? &tokens[i - 1] : nullptr;
+        const CalcToken* next = i < count - 1 ? &tokens[i + 1] : nullptr;
+        const SyntaxRule* rule = RuleOf(t, operators);
+        if (rule == nullptr) {
+            continue;
+        }
+        if (!NeighbourFits(rule->before, prev) || !NeighbourFits(rule->after, next)) {
+            return kSyntax;
+        }
+        // Nothing stands between a formula's variable and a number or another variable.
+        if (formulaRules && t.isNumber == 1 &&
+            ((prev != nullptr && IsVariable(prev->op)) ||
+             (next != nullptr && IsVariable(next->op)))) {
+            return kSyntax;
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -332,94 +416,11 @@ bool ParenthesesMatch(const CalcToken* tokens, int32_t count) {
 }
 
 int CheckDecimalSyntax(const CalcToken* tokens, int32_t count, bool formulaRules) {
-    if (!ParenthesesMatch(tokens, count)) {
-        return 1;
-    }
-    const auto isNumber = [](const CalcToken* t) { return t->isNumber == 1; };
-    for (int32_t i = 0; i < count; ++i) {
-        const CalcToken& t = tokens[i];
-        const CalcToken* prev = i > 0 ? &tokens[i - 1] : nullptr;
-        const CalcToken* next = i < count - 1 ? &tokens[i + 1] : nullptr;
-        if (isNumber(&t)) {
-            if (prev != nullptr && prev->op == ')') {
-                return 2;
-            }
-            if (next != nullptr && (next->op == '(' || next->op == 'F')) {
-                return 2;
-            }
-            if (formulaRules) {
-                if (prev != nullptr && (prev->op == ')' || IsVariable(prev->op))) {
-                    return 2;
-                }
-                if (next != nullptr &&
-                    (next->op == '(' || next->op == 'F' || IsVariable(next->op))) {
-                    return 2;
-                }
-            }
-            continue;
-        }
-        if (t.priority == 10) {
-            if (next == nullptr && t.op != '!') {
-                return 2;
-            }
-            if (prev == nullptr && (t.op == '!' || IsBinaryOnly(t.op))) {
-                return 2;
-            }
-        }
-        switch (t.op) {
-            case '+':
-            case '-':
-                if (next != nullptr && !isNumber(next) && next->op != 'F' && next->op != '(' &&
-                    !IsSign(next->op)) {
-                    return 2;
-                }
-                break;
-            case '!':
-                if (prev != nullptr && !isNumber(prev) && prev->op != ')') {
-                    return 2;
-                }
-                if (next != nullptr && next->op != ')' && !IsSign(next->op) &&
-                    !IsBinaryOnly(next->op)) {
-                    return 2;
-                }
-                break;
-            case '*':
-            case '/':
-            case '^':
-            case '%':
-            case 'p':
-            case 'c':
-            case '<':
-            case '>':
-                if (prev != nullptr && !isNumber(prev) && prev->op != ')' && prev->op != '!') {
-                    return 2;
-                }
-                if (next != nullptr && !isNumber(next) && next->op != '(' && next->op != 'F' &&
-                    !IsSign(next->op)) {
-                    return 2;
-                }
-                break;
-            case '(':
-                if ((prev != nullptr && prev->op == ')') || (next != nullptr && next->op == ')')) {
-                    return 2;
-                }
-                break;
-            case ')':
-                if ((prev != nullptr && prev->op == '(') || (next != nullptr && next->op == '(')) {
-                    return 2;
-                }
-                break;
-            case 'F':
-                // A function needs something after it: "sin " must not reach the evaluator.
-                if (next == nullptr || next->op == ')') {
-                    return 2;
-                }
-                break;
-            default:
-                break;
-        }
-    }
-    return 0;
+    return CheckSyntax(tokens, count, kDecimalOperators, formulaRules);
+}
+
+int CheckIntegerSyntax(const CalcToken* tokens, int32_t count) {
+    return CheckSyntax(tokens, count, kIntegerOperators, false);
 }
 
 }  // namespace engine_shared

@@ -24,7 +24,7 @@ void CFormulaEngine::Parse(std::string formula) {
     ClearTokens();
     // The empty text still goes through the variable check, whose message then wins.
     if (formula.empty()) {
-        SetError(9, "");
+        SetError(EngineError::kEmpty, "");
     }
     LowerAscii(formula);
     TokenizeError error;

@@ -17,6 +17,9 @@ public:
     void Parse(std::string formula);
     void ClearTokens();
     void SetError(int code, const std::string& arg);
+    void SetError(EngineError code, const std::string& arg) {
+        SetError(static_cast<int>(code), arg);
+    }
 
     std::string m_resultText;
     int32_t m_argType = 0;  // 0 x, 1 x and y, anything else x, y and z

@@ -1,6 +1,7 @@
 #include "grapher/GraphViewDlg.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,7 +9,10 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "grapher/GraphImageFile.h"
 #include "grapher/GraphPainter.h"
+#include "grapher/PlotOptionsDlg.h"
+#include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/DataExchange.h"
 #include "profile/Profile.h"
@@ -154,6 +158,13 @@ CGraphViewDlg::CGraphViewDlg(IProfile& profile, IHost& host, const CLogicalScree
     OnCommand(kClose, [this] { reject(); });
     OnCommand(kCal, [this] { OnCal(); });
     OnCommand(kSaveGraph, [this] { OnSaveGraph(); });
+    OnCommand(kTrace, [this] { m_trace = IsControlChecked(kTrace); });
+    OnCommand(kEquations, [this] { OnComboSelection(kEquations); });
+    OnCommand(kResults, [this] { OnComboSelection(kResults); });
+    // Opening a combo's list or going to "X =" ends a drag.
+    for (int id : {kEquations, kResults, kXValue}) {
+        Control(id)->installEventFilter(this);
+    }
 }
 
 void CGraphViewDlg::ApplyButtonFonts() {
@@ -223,7 +234,7 @@ void CGraphViewDlg::OnInitDialog() {
     m_trace = true;
     CheckControl(kTrace, true);
     m_rubberBand = false;
-    m_atInitialWindow = true;
+    m_navigator = CPlotNavigator(m_model.m_givenRanges);
     m_fullFormat.m_displayType = m_displayType;
     m_fullFormat.m_precision = m_precision;
     m_model.Open(m_fullFormat);
@@ -281,23 +292,169 @@ void CGraphViewDlg::OnCal() {
     results->setCurrentIndex(results->count() == 0 ? -1 : selected >= 0 ? selected : 0);
 }
 
+bool CGraphViewDlg::eventFilter(QObject* watched, QEvent* event) {
+    const bool isEdit = watched == Control(kXValue);
+    if (event->type() == QEvent::FocusIn && isEdit) {
+        EndRubberBand();
+        m_host.ShowInputPanel(true);
+    } else if (event->type() == QEvent::FocusOut && isEdit) {
+        m_host.ShowInputPanel(false);
+    } else if (!isEdit &&
+               (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
+        EndRubberBand();
+    }
+    return CDialogBase::eventFilter(watched, event);
+}
+
+void CGraphViewDlg::EndRubberBand() {
+    if (m_rubberBand) {
+        m_rubberBand = false;
+        update();
+    }
+}
+
+void CGraphViewDlg::OnComboSelection(int fromId) {
+    if (!m_trace) {
+        return;
+    }
+    QComboBox* from = fromId == kEquations ? EquationCombo() : ResultsCombo();
+    QComboBox* to = fromId == kEquations ? ResultsCombo() : EquationCombo();
+    if (from->currentIndex() < to->count()) {
+        to->setCurrentIndex(from->currentIndex());
+    }
+}
+
+void CGraphViewDlg::ApplyWindowStep(const WindowStep& step, bool plainLabels) {
+    if (!step.message.empty()) {
+        m_host.MessageBox(QString::fromStdString(step.message), kAppCaption, MsgIcon::Stop,
+                          MsgButtons::Ok);
+    }
+    if (!step.changed) {
+        return;
+    }
+    m_model.m_ranges = m_navigator.m_current;
+    if (m_model.m_coordinates) {
+        if (plainLabels) {
+            FormatLabelsPlain();
+        } else {
+            FormatLabels();
+        }
+    }
+    Resample();
+}
+
 void CGraphViewDlg::OnToolCommand(int command) {
-    (void)command;
+    m_host.ShowInputPanel(false);
+    EndRubberBand();
+    switch (command) {
+        case kZoomIn:
+            ApplyWindowStep(m_navigator.ZoomIn());
+            break;
+        case kZoomOut:
+            ApplyWindowStep(m_navigator.ZoomOut());
+            break;
+        case kMoveLeft:
+            ApplyWindowStep(m_navigator.Move(MoveDirection::Left));
+            break;
+        case kMoveRight:
+            ApplyWindowStep(m_navigator.Move(MoveDirection::Right));
+            break;
+        case kMoveUp:
+            ApplyWindowStep(m_navigator.Move(MoveDirection::Up));
+            break;
+        case kMoveDown:
+            ApplyWindowStep(m_navigator.Move(MoveDirection::Down));
+            break;
+        case kReset:
+            ApplyWindowStep(m_navigator.Reset());
+            break;
+        case kUndo:
+            ApplyWindowStep(m_navigator.Undo());
+            break;
+        case kGraphOptions:
+            OnGraphOptions();
+            break;
+        default:
+            break;
+    }
+}
+
+void CGraphViewDlg::OnGraphOptions() {
+    CPlotOptionsDlg options(m_host, Screen(), this);
+    const GraphRanges& r = m_navigator.m_current;
+    options.m_xMin = r.xMin;
+    options.m_xMax = r.xMax;
+    options.m_yMin = r.yMin;
+    options.m_yMax = r.yMax;
+    options.m_grid = m_model.m_grid;
+    options.m_line = m_model.m_line;
+    options.m_coordinates = m_model.m_coordinates;
+    if (m_host.RunModal(options) != QDialog::Accepted) {
+        return;
+    }
+    const WindowStep step = m_navigator.SetWindow(options.Ranges());
+    if (step.changed) {
+        m_model.m_grid = options.m_grid;
+        m_model.m_line = options.m_line;
+        m_model.m_coordinates = options.m_coordinates;
+    }
+    ApplyWindowStep(step, true);
+}
+
+void CGraphViewDlg::ShowCoordinates(QPoint point) {
+    XValueEdit()->setText(FormatPlain(PixelToX(m_navigator.m_current, point.x())));
+    QComboBox* results = ResultsCombo();
+    results->clear();
+    results->addItem(QStringLiteral("y = ") +
+                     FormatPlain(PixelToY(m_navigator.m_current, point.y())));
+    results->setCurrentIndex(0);
 }
 
 void CGraphViewDlg::OnStylusDown(QPoint point) {
-    (void)point;
+    EndRubberBand();
+    if (IsInsidePlot(point.x(), point.y())) {
+        if (m_trace) {
+            XValueEdit()->setText(FormatPlain(PixelToX(m_navigator.m_current, point.x())));
+            OnCal();
+        } else {
+            ShowCoordinates(point);
+        }
+    }
+    m_dragStart = point;
+    m_dragCurrent = point;
+    m_rubberBand = true;
 }
 
 void CGraphViewDlg::OnStylusMove(QPoint point) {
-    (void)point;
+    if (!m_rubberBand || !IsInsidePlot(point.x(), point.y())) {
+        return;
+    }
+    ShowCoordinates(point);
+    m_dragCurrent = point;
+    update();
 }
 
 void CGraphViewDlg::OnStylusUp(QPoint point) {
-    (void)point;
+    if (!m_rubberBand) {
+        return;
+    }
+    m_rubberBand = false;
+    m_dragCurrent = point;
+    update();
+    ApplyWindowStep(
+        m_navigator.ZoomToRectangle(m_dragStart.x(), m_dragStart.y(), point.x(), point.y()));
 }
 
-void CGraphViewDlg::OnSaveGraph() {}
+void CGraphViewDlg::OnSaveGraph() {
+    const QString path =
+        m_host.GetSaveFileName(QStringLiteral("Save As"), QStringLiteral("BMP(*.bmp)"), QString());
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!WriteGraphBitmap(m_model, path)) {
+        m_host.MessageBox(QStringLiteral("File Error"), QString(), MsgIcon::None, MsgButtons::Ok);
+    }
+}
 
 QImage CGraphViewDlg::RenderGraphImageOf(int scale) const {
     return RenderGraphImage(m_model, scale);
@@ -308,6 +465,13 @@ void CGraphViewDlg::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.scale(Screen().Scale(), Screen().Scale());
     PaintGraph(p, m_model);
+    if (m_rubberBand && m_dragCurrent != m_dragStart) {
+        // Inverted, as the rectangle has always been drawn over the picture.
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(m_dragStart, m_dragCurrent).normalized());
+    }
 }
 
 void CGraphViewDlg::mousePressEvent(QMouseEvent* event) {

@@ -7,6 +7,7 @@
 
 #include "format/NumberFormat.h"
 #include "grapher/GraphModel.h"
+#include "grapher/PlotNavigator.h"
 #include "platform/DialogBase.h"
 
 class IProfile;
@@ -65,9 +66,10 @@ public:
     int m_displayType = 3;  // "Config"/"Display Type" and "Precision", read at opening
     int m_precision = 5;
     bool m_trace = true;
-    bool m_rubberBand = false;
-    bool m_atInitialWindow = true;
-    GraphRanges m_undoRanges;
+    bool m_rubberBand = false;  // a drag rectangle is on screen
+    // The given, current and undo windows and the at-initial-window flag; the model's m_ranges
+    // follows its current window.
+    CPlotNavigator m_navigator;
     QPoint m_dragStart;
     QPoint m_dragCurrent;
     double m_xValue = 0;
@@ -84,10 +86,14 @@ public:
     void OnCal();
     // Every toolbar button arrives here.
     void OnToolCommand(int command);
+    // "Graph Options": the options dialog on the current window and flags.
+    void OnGraphOptions();
     // Stylus (mouse) events in logical window pixels.
     void OnStylusDown(QPoint point);
     void OnStylusMove(QPoint point);
     void OnStylusUp(QPoint point);
+    // Asks for a file and writes the picture as the 16-colour bitmap; "File Error" when it
+    // cannot be written, and a file already there is left as it was.
     void OnSaveGraph();
 
     // The picture of the plot area as Save Graph writes it (234 x 176).
@@ -107,6 +113,7 @@ public:
 
 protected:
     void OnInitDialog() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -115,6 +122,13 @@ protected:
 private:
     void BuildToolBar();
     void ApplyButtonFonts();
+    // Shows a refused step's message; after a change, the labels (plain after Graph Options),
+    // the samples and the picture.
+    void ApplyWindowStep(const WindowStep& step, bool plainLabels = false);
+    // "X =" and the results line "y = " for a point of the plot area.
+    void ShowCoordinates(QPoint point);
+    void EndRubberBand();
+    void OnComboSelection(int fromId);
 
     IProfile& m_profile;
     QWidget* m_toolBar = nullptr;

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/DataExchange.h"
 #include "platform/ExpressionLine.h"
@@ -11,23 +12,21 @@ namespace {
 
 using Dlg = CPlotOptionsDlg;
 
-const QString kCaption = QStringLiteral("Tav Calculator");
-
 const ControlTable kControls = {
     {-1, CtrlKind::Static, "Plotter Options", 6, 4, 228, 16, CtrlBold},
-    {-1, CtrlKind::Static, "X min", 6, 32, 36, 16},
-    {Dlg::kXMin, CtrlKind::Edit, "", 44, 30, 72, 20, CtrlNumber},
-    {-1, CtrlKind::Static, "X max", 124, 32, 36, 16},
-    {Dlg::kXMax, CtrlKind::Edit, "", 162, 30, 72, 20, CtrlNumber},
-    {-1, CtrlKind::Static, "Y min", 6, 58, 36, 16},
-    {Dlg::kYMin, CtrlKind::Edit, "", 44, 56, 72, 20, CtrlNumber},
-    {-1, CtrlKind::Static, "Y max", 124, 58, 36, 16},
-    {Dlg::kYMax, CtrlKind::Edit, "", 162, 56, 72, 20, CtrlNumber},
-    {Dlg::kGrid, CtrlKind::CheckBox, "Grid", 6, 88, 60, 18},
-    {Dlg::kLine, CtrlKind::CheckBox, "Line", 72, 88, 60, 18},
-    {Dlg::kCoordinates, CtrlKind::CheckBox, "Coordinates", 138, 88, 96, 18},
-    {Dlg::kOk, CtrlKind::DefPushButton, "OK", 64, 120, 54, 22},
-    {Dlg::kCancel, CtrlKind::PushButton, "Cancel", 122, 120, 54, 22},
+    {-1, CtrlKind::Static, "X min", 6, 30, 40, 16},
+    {Dlg::kXMin, CtrlKind::Edit, "", 48, 28, 186, 20, CtrlNumber},
+    {-1, CtrlKind::Static, "X max", 6, 54, 40, 16},
+    {Dlg::kXMax, CtrlKind::Edit, "", 48, 52, 186, 20, CtrlNumber},
+    {-1, CtrlKind::Static, "Y min", 6, 78, 40, 16},
+    {Dlg::kYMin, CtrlKind::Edit, "", 48, 76, 186, 20, CtrlNumber},
+    {-1, CtrlKind::Static, "Y max", 6, 102, 40, 16},
+    {Dlg::kYMax, CtrlKind::Edit, "", 48, 100, 186, 20, CtrlNumber},
+    {Dlg::kGrid, CtrlKind::CheckBox, "Grid", 6, 130, 60, 18},
+    {Dlg::kLine, CtrlKind::CheckBox, "Line", 72, 130, 60, 18},
+    {Dlg::kCoordinates, CtrlKind::CheckBox, "Coordinates", 138, 130, 96, 18},
+    {Dlg::kOk, CtrlKind::DefPushButton, "OK", 64, 162, 54, 22},
+    {Dlg::kCancel, CtrlKind::PushButton, "Cancel", 122, 162, 54, 22},
     {Dlg::kCut, CtrlKind::PushButton, "Cut", 2, 296, 50, 22},
     {Dlg::kCopy, CtrlKind::PushButton, "Copy", 54, 296, 50, 22},
     {Dlg::kPaste, CtrlKind::PushButton, "Paste", 106, 296, 50, 22},
@@ -55,13 +54,6 @@ CPlotOptionsDlg::CPlotOptionsDlg(IHost& host, const CLogicalScreen& screen, QWid
     OnCommand(kCancel, [this] { reject(); });
 }
 
-void CPlotOptionsDlg::showEvent(QShowEvent* event) {
-    if (!m_initialized) {
-        OnInitDialog();
-    }
-    CDialogBase::showEvent(event);
-}
-
 bool CPlotOptionsDlg::eventFilter(QObject* watched, QEvent* event) {
     for (int id : kFields) {
         if (watched != Control(id)) {
@@ -80,11 +72,13 @@ QLineEdit* CPlotOptionsDlg::Field(int id) const {
 }
 
 void CPlotOptionsDlg::OnInitDialog() {
-    m_initialized = true;
     DdxSetDouble(Field(kXMin), m_xMin);
     DdxSetDouble(Field(kXMax), m_xMax);
     DdxSetDouble(Field(kYMin), m_yMin);
     DdxSetDouble(Field(kYMax), m_yMax);
+    for (int id : kFields) {
+        Field(id)->setCursorPosition(0);  // long numbers show their beginning
+    }
     CheckControl(kCoordinates, m_coordinates);
     CheckControl(kGrid, m_grid);
     CheckControl(kLine, m_line);
@@ -102,7 +96,7 @@ void CPlotOptionsDlg::OnOk() {
     const char* message = check == RangeCheck::Ok ? nullptr : RangeCheckMessage(check);
     const int focus = check == RangeCheck::YNotBigger ? kYMin : kXMin;
     if (message != nullptr) {
-        m_host.MessageBox(QString::fromLatin1(message), kCaption, MsgIcon::Stop, MsgButtons::Ok);
+        m_host.MessageBox(QString::fromLatin1(message), kAppCaption, MsgIcon::Stop, MsgButtons::Ok);
         Field(focus)->setFocus();
         return;
     }

@@ -41,13 +41,12 @@ public:
 
     GraphRanges Ranges() const { return {m_xMin, m_xMax, m_yMin, m_yMax}; }
 
-    // Puts the fields into the controls; runs when the dialog is first shown.
-    void OnInitDialog();
     // The edit Cut, Copy and Paste act on.
     int InputTarget() const { return m_inputTarget; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Puts the fields into the controls when the dialog is first shown.
+    void OnInitDialog() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -55,6 +54,5 @@ private:
     void OnOk();
     void OnClipboard(int command);
 
-    bool m_initialized = false;
     int m_inputTarget = kXMin;
 };

@@ -9,7 +9,7 @@ class CLogicalScreen;
 
 // Everything modal that a dialog asks of the desktop goes through the host, so that tests can
 // script the answers.
-enum class MsgIcon { Stop, Question, Exclamation, Information };
+enum class MsgIcon { Stop, Question, Exclamation, Information, None };
 enum class MsgButtons { Ok, YesNo };
 enum MsgAnswer { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 

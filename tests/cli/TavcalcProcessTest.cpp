@@ -53,6 +53,8 @@ protected:
             dup2(fe, 2);
             setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
             setenv("HOME", m_dir.c_str(), 1);
+            setenv("TMPDIR", m_dir.c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", m_dir.c_str(), 1);
             std::vector<char*> argv{const_cast<char*>(TAVCALC_PATH)};
             for (const std::string& a : args) {
                 argv.push_back(const_cast<char*>(a.c_str()));
@@ -356,4 +358,109 @@ TEST_F(TavcalcProcess, RefusedDataFileAndUsageErrors) {
                              "\nTry 'tavcalc --help' for more information.\n");
         EXPECT_EQ(o.status, 2);
     }
+}
+
+namespace {
+
+// Scratch directories of the matrix engine live under XDG_RUNTIME_DIR (else TMPDIR), which the
+// tests point at m_dir.
+bool NoScratchLeft(const fs::path& dir) {
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().filename().string().rfind("tavcalc-matrix-", 0) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST_F(TavcalcProcess, MatrixExpressionsOnFiles) {
+    const fs::path m1 = m_dir / "m1.txt", m2 = m_dir / "m2.txt";
+    std::ofstream(m1, std::ios::binary) << "[2*2]\r\n1\t2\r\n3\t4\r\n";
+    // A file saved with the Currency and Engineering display types loads whole.
+    std::ofstream(m2, std::ios::binary) << "[2*1]\r\n1,234.5\r\n2.5000E+000\r\n";
+    Outcome o = Run({"--matrix", "--m1", m1.string(), "--m2=" + m2.string(), "inverse([M1])",
+                     "[M1]*[M2]", "  2+3", "[M Ans]", "transpose([M2])", "-[M1]"});
+    EXPECT_EQ(o.out,
+              "[2*2]\n-2\t1\n1.5\t-0.5\n"
+              "[2*1]\n1239.5\n3713.5\n"
+              "5\n"
+              "Matrix [M Ans] is invalid\n"
+              "[1*2]\n1234.5\t2.5000E+000\n"
+              "[2*2]\n-1\t-2\n-3\t-4\n");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(NoScratchLeft(m_dir));
+}
+
+TEST_F(TavcalcProcess, MatrixStandardInputAndChain) {
+    const fs::path m1 = m_dir / "m1.txt";
+    std::ofstream(m1, std::ios::binary) << "[2*2]\r\n1\t2\r\n3\t4\r\n";
+    const std::string input = "[M1]*2\r\n[M Ans]+1\n[M1]^2\n";
+    Outcome o = Run({"--matrix", "--m1", m1.string(), "--chain"}, input);
+    EXPECT_EQ(o.out, "[2*2]\n2\t4\n6\t8\n[2*2]\n3\t5\n7\t9\n[2*2]\n7\t10\n15\t22\n");
+    EXPECT_EQ(o.status, 0);
+    o = Run({"--matrix", "--m1", m1.string()}, input);
+    EXPECT_EQ(o.out, "[2*2]\n2\t4\n6\t8\nMatrix [M Ans] is invalid\n[2*2]\n7\t10\n15\t22\n");
+    EXPECT_EQ(o.status, 1);
+    // [M Ans] given as a file, lower-case names, the engine's messages.
+    std::ofstream(m_dir / "ans.txt", std::ios::binary) << "[1*1]\r\n9\r\n";
+    o = Run({"--matrix", "--mans", (m_dir / "ans.txt").string(), "--m1", m1.string()},
+            "[M Ans]*[m1]\n[M1]+[M4]\n[M1]^-1\n[M1]/2\n\n[M1]+inverse \n");
+    EXPECT_EQ(o.out,
+              "[Matrix Multiplication(*)] Matrix Size Mismatch\n[m4] is not supported.\n"
+              "Matrix Power(^) is not supported non-integer and negative integer.\n"
+              "/ is not supported.\nExpression is null.\n(inverse) needs an argument.\n");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(NoScratchLeft(m_dir));
+}
+
+TEST_F(TavcalcProcess, MatrixScalarsUseTheCalculatorsSettings) {
+    Outcome o = Run({"--matrix", "--angle", "rad", "--display", "fixed", "--precision", "2",
+                     "1234.5", "sin(0)", "[m1]*2"});
+    // "[m1]" is no matrix name for the routing: the calculator refuses it.
+    EXPECT_EQ(o.out, "1234.50\n0.00\n[ is not supported.\n");
+    EXPECT_EQ(o.status, 1);
+}
+
+TEST_F(TavcalcProcess, MatrixFileAndUsageErrors) {
+    const fs::path bad = m_dir / "bad.txt";
+    const struct {
+        std::string bytes;
+    } files[] = {{"[11*2]\r\n"},
+                 {"[2 2]\r\n"},
+                 {"[1*1]\r\n" + std::string(32, '1') + "\r\n"},
+                 {"no header\r\n"}};
+    for (const auto& f : files) {
+        std::ofstream(bad, std::ios::binary) << f.bytes;
+        Outcome o = Run({"--matrix", "--m2", bad.string(), "[M1]"});
+        EXPECT_EQ(o.out, "") << f.bytes;
+        EXPECT_EQ(o.err, "tavcalc: " + bad.string() + " is invalid.\n") << f.bytes;
+        EXPECT_EQ(o.status, 1) << f.bytes;
+    }
+    Outcome o = Run({"--matrix", "--m3", (m_dir / "missing.txt").string(), "[M3]"});
+    EXPECT_EQ(o.err, "tavcalc: " + (m_dir / "missing.txt").string() + " is invalid.\n");
+    EXPECT_EQ(o.status, 1);
+
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } usage[] = {
+        {{"--matrix", "--m1"}, "--m1 needs a value"},
+        {{"--matrix", "--base", "hex"}, "unknown option '--base' with --matrix"},
+        {{"--matrix", "--precision", "13"}, "invalid precision '13' (expected 0 to 12)"},
+    };
+    for (const auto& u : usage) {
+        o = Run(u.args);
+        EXPECT_EQ(o.err, std::string("tavcalc: ") + u.message +
+                             "\nTry 'tavcalc --help' for more information.\n");
+        EXPECT_EQ(o.status, 2);
+    }
+    o = Run({"--matrix", "--help"});
+    EXPECT_EQ(o.out.rfind("Usage: tavcalc --matrix", 0), 0u) << o.out;
+    EXPECT_EQ(o.status, 0);
+    // Control characters of the input never reach the terminal.
+    std::ofstream(m_dir / "one.txt", std::ios::binary) << "[1*1]\r\n1\r\n";
+    o = Run({"--matrix", "--m1", (m_dir / "one.txt").string(), "[M1]+\x1b[2J"});
+    EXPECT_EQ(o.out, "? is not supported.\n");
 }

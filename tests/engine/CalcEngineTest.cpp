@@ -75,24 +75,17 @@ TEST(DecimalTokenizer, TokenLimit) {
     ExpectCases(cases, 1, 1);
 }
 
-TEST(DecimalTokenizer, TokenFields) {
-    CCalcEngine engine;
-    engine.Evaluate("(2.5*COS");
-    EXPECT_EQ(engine.m_resultText, "(cos) needs an argument.");
-    ASSERT_EQ(engine.m_tokenCount, 4);
-    const CalcToken& open = engine.m_tokens[0];
-    EXPECT_EQ(open.op, '(');
-    EXPECT_EQ(open.priority, 50);
-    EXPECT_EQ(open.isNumber, 0);
-    EXPECT_EQ(engine.m_tokens[1].isNumber, 1);
-    EXPECT_EQ(engine.m_tokens[1].value, 2.5);
-    EXPECT_EQ(engine.m_tokens[1].op, 0);
-    EXPECT_EQ(engine.m_tokens[2].op, '*');
-    EXPECT_EQ(engine.m_tokens[2].priority, 10);
-    EXPECT_EQ(engine.m_tokens[3].op, 'F');
-    EXPECT_EQ(engine.m_tokens[3].funcCode, 42);
-    EXPECT_EQ(engine.m_tokens[3].priority, 40);
-    EXPECT_EQ(engine.m_tokens[4].op, 0);
+// Each kind of token as the user meets it: parentheses group, an operator needs operands on
+// both sides, a function needs an argument and nothing may stand between a number and a "(".
+TEST(DecimalTokenizer, TokenKinds) {
+    const Case cases[] = {
+        {"parentheses, operator and function", "(2.5*COS 0)", "", 2.5},
+        {"function without its argument", "(2.5*COS", "(cos) needs an argument."},
+        {"operator without its right operand", "(2.5*)", kExprError},
+        {"number before a parenthesis", "2.5(1)", kExprError},
+        {"number before a function", "2.5 cos 0", kExprError},
+    };
+    ExpectCases(cases, 1, 1);
 }
 
 TEST(Evaluation, OperatorsAndPrecedence) {

@@ -69,7 +69,7 @@ TEST(FormulaParse, VariableTokensAndClear) {
     ASSERT_EQ(formula.m_tokenCount, 3);
     EXPECT_EQ(formula.m_tokens[0].op, 'y');
     EXPECT_EQ(formula.m_tokens[0].isNumber, 1);
-    EXPECT_EQ(formula.m_tokens[0].priority, 0);
+    EXPECT_EQ(formula.m_tokens[0].priority, TokenPriority::kNumber);
     EXPECT_EQ(formula.m_tokens[0].value, 0);
     EXPECT_EQ(formula.m_tokens[2].op, 'x');
     formula.ClearTokens();

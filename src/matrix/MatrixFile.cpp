@@ -1,0 +1,276 @@
+#include "matrix/MatrixFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "format/NumberFormat.h"
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The byte-by-byte reader of the matrix text format, fed in chunks.
+class CMatrixTextReader {
+public:
+    CMatrixTextReader(const MatrixValue& start, const MatrixReadOptions& options)
+        : m_matrix(start), m_options(options) {}
+
+    void Feed(const char* data, size_t size) {
+        for (size_t i = 0; i < size && !m_failed; ++i) {
+            Take(data[i]);
+        }
+    }
+
+    // Text left in the accumulator is dropped: a file must end with a separator.
+    bool Finish(MatrixValue& matrix) {
+        if (m_failed || m_inHeader || !m_headerSeen) {
+            return false;
+        }
+        matrix = m_matrix;
+        return true;
+    }
+
+private:
+    static constexpr size_t kSizeChars = 30;  // characters of a header size that are converted
+
+    void Take(char c) {
+        if (m_inHeader) {
+            TakeHeader(c);
+            return;
+        }
+        if (c == '[') {
+            m_inHeader = true;
+            m_sawStar = false;
+            m_rowsText.clear();
+            m_colsText.clear();
+            return;
+        }
+        if (IsDigit(c) || c == '.' || c == 'e' || c == '+' || c == '-' ||
+            (c == 'E' && m_options.upperEInValue)) {
+            Append(c);
+            return;
+        }
+        if (c == ',' && m_options.commaInValue) {
+            m_valueStarted = true;  // a value of commas alone is still a value, and empty
+            return;
+        }
+        EndValue();
+    }
+
+    void TakeHeader(char c) {
+        if (c == ']') {
+            m_inHeader = false;
+            int rows = 0;
+            int cols = 0;
+            if (!m_sawStar || !ToSize(m_rowsText, rows) || !ToSize(m_colsText, cols)) {
+                m_failed = true;
+                return;
+            }
+            m_matrix.rows = rows;
+            m_matrix.cols = cols;
+            m_row = 0;
+            m_col = 0;
+            m_headerSeen = true;
+            ClearValue();
+            return;
+        }
+        if (c == '*' && !m_sawStar) {
+            m_sawStar = true;
+        } else if (!m_sawStar) {
+            if (m_rowsText.size() < kSizeChars) {
+                m_rowsText += c;
+            }
+        } else if (m_colsText.size() < kSizeChars) {
+            m_colsText += c;
+        }
+    }
+
+    static bool ToSize(const std::string& text, int& size) {
+        const double v = ParseCellNumber(text);
+        if (!(v >= 1 && v < MAX_MATRIX_DIM + 1)) {
+            return false;
+        }
+        size = static_cast<int>(v);
+        return true;
+    }
+
+    void Append(char c) {
+        m_valueStarted = true;
+        ++m_length;
+        // A value past the limit refuses the file once it is stored; holding more is pointless.
+        if (m_options.maxValueLength == 0 || m_value.size() <= m_options.maxValueLength) {
+            m_value += c;
+        }
+    }
+
+    void ClearValue() {
+        m_value.clear();
+        m_length = 0;
+        m_valueStarted = false;
+    }
+
+    void EndValue() {
+        if (!m_valueStarted) {
+            return;
+        }
+        if (m_headerSeen && m_row < m_matrix.rows) {
+            if (m_options.maxValueLength != 0 && m_length > m_options.maxValueLength) {
+                m_failed = true;
+                return;
+            }
+            m_matrix.At(m_row, m_col) = m_value;
+            if (++m_col == m_matrix.cols) {
+                ++m_row;
+                m_col = 0;
+            }
+        }
+        ClearValue();
+    }
+
+    MatrixValue m_matrix;
+    MatrixReadOptions m_options;
+    bool m_failed = false;
+    bool m_inHeader = false;
+    bool m_headerSeen = false;
+    bool m_sawStar = false;
+    std::string m_rowsText;
+    std::string m_colsText;
+    std::string m_value;
+    size_t m_length = 0;
+    bool m_valueStarted = false;
+    int m_row = 0;
+    int m_col = 0;
+};
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool WriteToDescriptor(int fd, const MatrixValue& matrix) {
+    const bool written = WriteAll(fd, MatrixFileText(matrix));
+    const bool closed = ::close(fd) == 0;
+    return written && closed;
+}
+
+}  // namespace
+
+std::string FormatCellNumber(double value) {
+    CNumberFormat format(FormatVariants::MatrixEngine());
+    return format.FormatNumber(value);
+}
+
+bool ReadMatrixBytes(std::string_view bytes, MatrixValue& matrix,
+                     const MatrixReadOptions& options) {
+    CMatrixTextReader reader(matrix, options);
+    reader.Feed(bytes.data(), bytes.size());
+    return reader.Finish(matrix);
+}
+
+bool ReadMatrixFile(const std::string& fileName, MatrixValue& matrix,
+                    const MatrixReadOptions& options) {
+    // Non-blocking, so that a named pipe given as a file cannot hang the open.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    // The file's length as it was opened is what is read, however it grows meanwhile.
+    CMatrixTextReader reader(matrix, options);
+    off_t left = st.st_size;
+    char buf[65536];
+    while (left > 0) {
+        const size_t want =
+            left < static_cast<off_t>(sizeof buf) ? static_cast<size_t>(left) : sizeof buf;
+        const ssize_t n = ::read(fd, buf, want);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        reader.Feed(buf, static_cast<size_t>(n));
+        left -= n;
+    }
+    ::close(fd);
+    return reader.Finish(matrix);
+}
+
+std::string MatrixFileText(const MatrixValue& matrix) {
+    char header[32];
+    std::snprintf(header, sizeof header, "[%d*%d]\r\n", matrix.rows, matrix.cols);
+    std::string text = header;
+    for (int r = 0; r < matrix.rows && r < MAX_MATRIX_DIM; ++r) {
+        for (int c = 0; c < matrix.cols && c < MAX_MATRIX_DIM; ++c) {
+            text += matrix.At(r, c);
+            text += c + 1 < matrix.cols ? "\t" : "\r\n";
+        }
+    }
+    return text;
+}
+
+bool WriteMatrixFile(const std::string& fileName, const MatrixValue& matrix) {
+    const int fd =
+        ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    return WriteToDescriptor(fd, matrix);
+}
+
+bool SaveMatrixFile(const std::string& path, const MatrixValue& matrix) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    std::string temp = (dir.empty() ? std::string() : dir) + "/.tavmatrix-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    // An existing file keeps its permissions; a new one gets the usual ones.
+    struct stat st {};
+    mode_t mode = 0666;
+    if (::stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    ::fchmod(fd, mode);
+    const bool written = WriteAll(fd, MatrixFileText(matrix)) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+void DeleteMatrixFile(const std::string& fileName) {
+    ::unlink(fileName.c_str());
+}
+
+std::string ScratchFileName(int index) {
+    return "tavm" + std::to_string(index) + ".dat";
+}

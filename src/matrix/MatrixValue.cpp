@@ -1,0 +1,28 @@
+#include "matrix/MatrixValue.h"
+
+bool IsComplete(const MatrixValue& m) {
+    if (m.rows < 1 || m.rows > MAX_MATRIX_DIM || m.cols < 1 || m.cols > MAX_MATRIX_DIM) {
+        return false;
+    }
+    for (int r = 0; r < m.rows; ++r) {
+        for (int c = 0; c < m.cols; ++c) {
+            if (m.At(r, c).empty()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void CopyMatrixInUse(const MatrixValue& from, MatrixValue& to) {
+    if (&from == &to) {
+        return;
+    }
+    to.rows = from.rows;
+    to.cols = from.cols;
+    for (int r = 0; r < from.rows && r < MAX_MATRIX_DIM; ++r) {
+        for (int c = 0; c < from.cols && c < MAX_MATRIX_DIM; ++c) {
+            to.At(r, c) = from.At(r, c);
+        }
+    }
+}

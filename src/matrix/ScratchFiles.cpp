@@ -1,0 +1,58 @@
+#include "matrix/ScratchFiles.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "matrix/MatrixFile.h"
+
+CScratchDirectory::CScratchDirectory(std::string base) : m_base(std::move(base)) {
+    // The user's runtime directory is private and usually in memory; else the temporary one.
+    for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const char* dir = std::getenv(variable);
+        if (m_base.empty() && dir != nullptr && dir[0] != '\0') {
+            m_base = dir;
+        }
+    }
+    if (m_base.empty()) {
+        m_base = "/tmp";
+    }
+}
+
+CScratchDirectory::~CScratchDirectory() {
+    Finish();
+}
+
+bool CScratchDirectory::Write(const std::string& name, const MatrixValue& matrix) {
+    if (m_dir.empty()) {
+        // mkdtemp creates the directory exclusively with mode 0700.
+        std::string path = m_base + "/tavcalc-matrix-XXXXXX";
+        if (::mkdtemp(path.data()) == nullptr) {
+            return false;
+        }
+        m_dir = path;
+    }
+    return WriteMatrixFile(m_dir + "/" + name, matrix);
+}
+
+bool CScratchDirectory::Read(const std::string& name, MatrixValue& matrix) {
+    // Cell texts copied unchanged (a transpose of loaded cells) may hold an "E"; it stays whole.
+    MatrixReadOptions options;
+    options.upperEInValue = true;
+    return !m_dir.empty() && ReadMatrixFile(m_dir + "/" + name, matrix, options);
+}
+
+void CScratchDirectory::Delete(const std::string& name) {
+    if (!m_dir.empty()) {
+        DeleteMatrixFile(m_dir + "/" + name);
+    }
+}
+
+void CScratchDirectory::Finish() {
+    if (m_dir.empty()) {
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);  // never follows a link inside
+    m_dir.clear();
+}
