@@ -19,8 +19,8 @@ namespace {
 // The commands besides evaluating, in the order of --help; a new command is its file and a
 // line here.
 std::vector<const CliCommand*> Commands() {
-    return {&ConvertCliCommand(), &ListUnitsCliCommand(), &StatsCliCommand(),
-            &RegressionCliCommand(), &MatrixCliCommand(), &PlotCliCommand()};
+    return {&ConvertCliCommand(),    &ListUnitsCliCommand(), &StatsCliCommand(),
+            &RegressionCliCommand(), &MatrixCliCommand(),    &PlotCliCommand()};
 }
 
 // Whether the command line belongs to a command that draws; read before the application
@@ -61,7 +61,9 @@ QString NoExpressionsMessage(const std::vector<const CliCommand*>& commands) {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+namespace {
+
+int Run(int argc, char* argv[]) {
     std::unique_ptr<QCoreApplication> app;
     if (NeedsGui(argc, argv)) {
         // Pictures are drawn into images only; no window opens and no display is needed.
@@ -86,10 +88,9 @@ int main(int argc, char* argv[]) {
             if (c->claims && c->claims(words)) {
                 const QCommandLineParser unused;
                 std::vector<std::string> none;
-                CSettingsProfile store;
+                CSettingsProfile store(ProfileAccess::ReadOnly);
                 if (store.RecoveredFromCorruption()) {
-                    std::fprintf(stderr, "tavcalc: %s\n",
-                                 store.RecoveryMessage().toLocal8Bit().constData());
+                    CliWarn(store.RecoveryMessage());
                 }
                 return c->run(CliRun{words, unused, none, store});
             }
@@ -116,6 +117,9 @@ int main(int argc, char* argv[]) {
                 if (c.command == command) {
                     entry = &c;
                 }
+            }
+            if (entry && command->valueCount > 0) {
+                return CliUsageError(QString("%1 is given more than once").arg(command->option));
             }
             if (!entry) {
                 entry = &chosen.emplace_back(Chosen{command, {}});
@@ -181,7 +185,7 @@ int main(int argc, char* argv[]) {
     }
     CSettingsProfile store(ProfileAccess::ReadOnly);
     if (store.RecoveredFromCorruption()) {
-        std::fprintf(stderr, "tavcalc: %s\n", store.RecoveryMessage().toLocal8Bit().constData());
+        CliWarn(store.RecoveryMessage());
     }
     if (!chosen.empty()) {
         const CliRun run{chosen.front().values, parser, expressions, store};
@@ -189,4 +193,10 @@ int main(int argc, char* argv[]) {
     }
     const std::vector<std::string> none;
     return RunEvaluate(CliRun{none, parser, expressions, store});
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    return CliCheckOutput(Run(argc, argv));
 }
