@@ -6,8 +6,8 @@ class IProfile;
 
 // The calculator's settings that tavcalc starts from.
 struct CliSettings {
-    int angleMode = 1;    // 1 DEG, 2 RAD
-    int baseMode = 1;     // 1 DEC .. 4 OCT
+    int angleMode = 1;    // an AngleMode
+    int baseMode = 1;     // a BaseMode
     int displayType = 3;  // Currency-punctuated
     int precision = 7;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "format/BaseMode.h"
 #include "format/Int32.h"
 
 const char* const kOutOfRangeText = "Out of range(overflow or underflow)";
@@ -339,9 +340,9 @@ std::string CNumberFormat::FormatNumber(double v) {
     char buf[kBufSize];
     int len = 0;
     bool punctuate = false;
-    if (m_variant.baseStep && m_baseMode >= 2 && m_baseMode <= 4) {
+    if (m_variant.baseStep && BaseMode::IsInteger(m_baseMode)) {
         static constexpr int kRadix[] = {16, 2, 8};
-        len = PrintInBase(buf, ToInt32(v), kRadix[m_baseMode - 2]);
+        len = PrintInBase(buf, ToInt32(v), kRadix[m_baseMode - BaseMode::kHexadecimal]);
     } else {
         if (v == 0) {
             v = 0.0;  // no sign on a negative zero

@@ -12,20 +12,21 @@ namespace {
 constexpr double kColumnStep = 1.0 / 229;
 static_assert(kColumnStep == 0.004366812227074236);
 
-// A truncated pixel coordinate, classified against [low, high] before any integer conversion.
+// A pixel coordinate truncated toward zero, classified against [low, high] (low > 0) before any
+// integer conversion. For such bounds trunc(v) < low exactly when v < low, and trunc(v) > high
+// exactly when v >= high + 1, so no rounding call is needed.
 enum class Side { Inside, Low, High, Failed };
 Side Classify(double v, int low, int high, int& pixel) {
     if (std::isnan(v)) {
         return Side::Failed;
     }
-    const double t = std::trunc(v);
-    if (t < low) {
+    if (v < low) {
         return Side::Low;
     }
-    if (t > high) {
+    if (v >= high + 1) {
         return Side::High;
     }
-    pixel = static_cast<int>(t);
+    pixel = static_cast<int>(v);
     return Side::Inside;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/CalcEngine.h"
 #include "engine/FormulaEval.h"
+#include "engine/FormulaProgram.h"
 #include "format/NumberFormat.h"
 
 using namespace PlotArea;
@@ -97,10 +98,12 @@ void CGraphModel::Resample() {
     engine.m_baseMode = 1;
     engine.m_angleMode = EngineAngleMode(m_angleMode);
     for (int k = 0; k < EquationCount(); ++k) {
-        const CFormulaEngine& formula = m_equations[k].formula;
+        // The reduction is recorded once and replayed at every column, with the values and
+        // messages EvaluateFormula would give.
+        const CFormulaProgram program(m_equations[k].formula);
         CCurveSampler sampler(m_samples[k]);
         for (int i = 0; i < kColumns; ++i) {
-            EvaluateFormula(formula, engine, ColumnX(m_ranges, i));
+            program.Evaluate(engine, ColumnX(m_ranges, i));
             if (!engine.m_resultText.empty()) {
                 sampler.Failed(i);
             } else {

@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <algorithm>
 
+#include "format/NumberFormat.h"
 #include "platform/Caption.h"
 #include "platform/DataExchange.h"
 #include "profile/Profile.h"
@@ -55,7 +56,8 @@ const ControlTable kControls = {
 };
 
 bool PrecisionApplies(int displayType) {
-    return displayType == 1 || displayType == 2 || displayType == 4;
+    return displayType == DisplayType::kFixed || displayType == DisplayType::kScientific ||
+           displayType == DisplayType::kEngineering;
 }
 
 }  // namespace
@@ -98,13 +100,14 @@ CConfigDlg::CConfigDlg(IProfile& profile, IHost& host, const CLogicalScreen& scr
 }
 
 void CConfigDlg::ReadSettings() {
-    m_matrixDisplayType = m_profile.GetProfileInt("Config", "Matrix Display Type", 0);
+    m_matrixDisplayType =
+        m_profile.GetProfileInt("Config", "Matrix Display Type", DisplayType::kFloating);
     m_matrixPrecision = m_profile.GetProfileInt("Config", "Matrix Precision", 12);
     m_matrixDefaultRows = m_profile.GetProfileInt("Config", "Matrix Default Row", 3);
     m_matrixDefaultCols = m_profile.GetProfileInt("Config", "Matrix Default Col", 3);
     m_matrixTextAlign = m_profile.GetProfileInt("Config", "Matrix Default Value", 0);
     m_matrixColumnWidth = m_profile.GetProfileInt("Config", "Matrix Colum Width", 60);
-    m_displayType = m_profile.GetProfileInt("Config", "Display Type", 3);
+    m_displayType = m_profile.GetProfileInt("Config", "Display Type", DisplayType::kCurrency);
     m_precision = m_profile.GetProfileInt("Config", "Precision", 7);
 }
 

@@ -1,6 +1,7 @@
 #include "modes/ModeTable.h"
 
 #include "modes/Commands.h"
+#include "modes/ConfigDlg.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ std::vector<ModeRow> Rows() {
     const MenuItem config = Item(Cmd::kConfig, "Config...");
     const MenuItem exit = Item(Cmd::kExit, "Exit");
     const MenuItem separator = MenuItem::Separator();
-    constexpr int kNormalTab = 0;
-    constexpr int kMatrixTab = 1;
+    constexpr int kNormalTab = CConfigDlg::kNormalTab;
+    constexpr int kMatrixTab = CConfigDlg::kMatrixTab;
     return {
         {Mode::kCalculator,
          Cmd::kModeCalculator,

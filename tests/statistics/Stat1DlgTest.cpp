@@ -39,6 +39,14 @@ TEST_F(Stat1DlgTest, Opening) {
     EXPECT_EQ(m_dlg->Caption(S::kSampleDeviation), "σ(n-1) of X");
 }
 
+TEST_F(Stat1DlgTest, ColumnsFollowTheScale) {
+    EXPECT_EQ(List()->header()->sectionSize(0), 117);
+    EXPECT_EQ(List()->header()->sectionSize(1), 45);
+    m_dlg->Rescale(CLogicalScreen(2));
+    EXPECT_EQ(List()->header()->sectionSize(0), 234);
+    EXPECT_EQ(List()->header()->sectionSize(1), 90);
+}
+
 TEST_F(Stat1DlgTest, AddsAtTheTopAndShowsEveryResult) {
     Add("5", "3");
     EXPECT_TRUE(Enabled(D::kClear));
@@ -143,8 +151,10 @@ TEST_F(Stat1DlgTest, EditChangesTheRowAndTheTotalOnlyWhenTheCountChanges) {
     for (int id : {D::kList, D::kEdit, D::kDelete, D::kClear, D::kSave, D::kLoad}) {
         EXPECT_FALSE(Enabled(id)) << id;
     }
+    EXPECT_TRUE(m_dlg->ControlAs<QPushButton>(D::kOk)->isDefault());  // Enter stores the row
     SetText(D::kX, "6.25");
     Press(D::kOk);
+    EXPECT_TRUE(m_dlg->ControlAs<QPushButton>(D::kAdd)->isDefault());
     EXPECT_EQ(Rows(), "7|1 6.25|3");
     EXPECT_EQ(m_dlg->Caption(D::kTotal), "4");
     EXPECT_TRUE(Shown(D::kAdd));
