@@ -20,8 +20,8 @@ namespace {
 // The commands besides evaluating, in the order of --help; a new command is its file and a
 // line here.
 std::vector<const CliCommand*> Commands() {
-    return {&ConvertCliCommand(), &ListUnitsCliCommand(), &StatsCliCommand(),
-            &RegressionCliCommand(), &MatrixCliCommand(), &PlotCliCommand()};
+    return {&ConvertCliCommand(),    &ListUnitsCliCommand(), &StatsCliCommand(),
+            &RegressionCliCommand(), &MatrixCliCommand(),    &PlotCliCommand()};
 }
 
 // Whether the command line belongs to a command that draws; read before the application
@@ -70,14 +70,16 @@ std::unique_ptr<IProfile> OpenStore(bool noSettings) {
     }
     auto store = std::make_unique<CSettingsProfile>(ProfileAccess::ReadOnly);
     if (store->RecoveredFromCorruption()) {
-        std::fprintf(stderr, "tavcalc: %s\n", store->RecoveryMessage().toLocal8Bit().constData());
+        CliWarn(store->RecoveryMessage());
     }
     return store;
 }
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+namespace {
+
+int Run(int argc, char* argv[]) {
     std::unique_ptr<QCoreApplication> app;
     if (NeedsGui(argc, argv)) {
         // Pictures are drawn into images only; no window opens and no display is needed.
@@ -133,6 +135,9 @@ int main(int argc, char* argv[]) {
                 if (c.command == command) {
                     entry = &c;
                 }
+            }
+            if (entry && command->valueCount > 0) {
+                return CliUsageError(QString("%1 is given more than once").arg(command->option));
             }
             if (!entry) {
                 entry = &chosen.emplace_back(Chosen{command, {}});
@@ -215,4 +220,10 @@ int main(int argc, char* argv[]) {
     }
     const std::vector<std::string> none;
     return RunEvaluate(CliRun{none, parser, expressions, *store});
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    return CliCheckOutput(Run(argc, argv));
 }

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,13 +41,22 @@ protected:
 
     fs::path ConfigFile() const { return m_dir / "Tav Calculator" / "Tav Calculator.conf"; }
 
-    Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
+    // stdinPath and stdoutPath replace the files the input is read from and the output goes to.
+    Outcome Run(const std::vector<std::string>& args, const std::string& input = "",
+                const std::string& stdinPath = "", const std::string& stdoutPath = "") {
         fs::path in = m_dir / "stdin", out = m_dir / "stdout", err = m_dir / "stderr";
         std::ofstream(in, std::ios::binary) << input;
+        if (!stdinPath.empty()) {
+            in = stdinPath;
+        }
+        if (!stdoutPath.empty()) {
+            out = stdoutPath;
+        }
         pid_t pid = fork();
         if (pid == 0) {
             int fi = open(in.c_str(), O_RDONLY);
-            int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int fo =
+                open(out.c_str(), O_WRONLY | O_CREAT | (stdoutPath.empty() ? O_TRUNC : 0), 0600);
             int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(fi, 0);
             dup2(fo, 1);
@@ -67,7 +77,7 @@ protected:
         int status = 0;
         waitpid(pid, &status, 0);
         o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        o.out = ReadAll(out);
+        o.out = stdoutPath.empty() ? ReadAll(out) : std::string();
         o.err = ReadAll(err);
         return o;
     }
@@ -126,6 +136,131 @@ TEST_F(TavcalcProcess, UsageErrorsExitWithTwo) {
     EXPECT_EQ(Run({"--base", "dex", "1"}).err,
               "tavcalc: invalid base 'dex' (expected dec, hex, bin or oct)\n"
               "Try 'tavcalc --help' for more information.\n");
+}
+
+TEST_F(TavcalcProcess, InputReachesNoTerminalAsControlCharacters) {
+    fs::create_directories(ConfigFile().parent_path());
+    std::ofstream(ConfigFile()) << "[Converter]\nUserDefine_TotalNumber=1\n\n"
+                                   "[UserDefine_Convert_0]\nConvType=\"e\\x1b[31mvil -> x\"\n"
+                                   "Rate=2\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"--base", "\x1b]0;X\a"},
+         "",
+         "",
+         "tavcalc: invalid base '?]0;X?' (expected dec, hex, bin or oct)\n"
+         "Try 'tavcalc --help' for more information.\n"},
+        {{"--convert", "1", "\x1b[31mMiles", "Kilometers"},
+         "",
+         "",
+         "tavcalc: unknown unit \"?[31mMiles\"; see tavcalc --list-units\n"
+         "Try 'tavcalc --help' for more information.\n"},
+        {{"--list-units", "User"}, "", "e?[31mvil -> x\n", ""},
+        // C1 controls too, whether typed or read.
+        {{"1+\xC2\x9B"
+          "2"},
+         "",
+         "? is not supported.\n",
+         ""},
+        {{}, "\x1b[2J\n1\xC2\x85\n", "? is not supported.\n? is not supported.\n", ""},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = Run(c.args, c.input);
+        EXPECT_EQ(o.out, c.out) << testing::PrintToString(c.args);
+        EXPECT_EQ(o.err, c.err) << testing::PrintToString(c.args);
+    }
+}
+
+TEST_F(TavcalcProcess, TextIsReadAndShownAsTheDialogsDo) {
+    // The expression line narrows each character to one byte ("?" beyond 0xFF) and shows the
+    // engine's message with the same characters.
+    EXPECT_EQ(Run({"2\xC3\x97"
+                   "3"})
+                  .out,
+              "\xC3\x97 is not supported.\n");  // 2×3
+    EXPECT_EQ(Run({},
+                  "2\xC3\x97"
+                  "3\n")
+                  .out,
+              "\xC3\x97 is not supported.\n");
+    EXPECT_EQ(Run({"\xCF\x80"
+                   "+1"})
+                  .out,
+              "? is not supported.\n");  // π+1
+    EXPECT_EQ(Run({}, "1+\xff\xfe\n").out, "? is not supported.\n");
+    EXPECT_EQ(Run({"\xC2\xA0"
+                   "1"})
+                  .out,
+              "\xC2\xA0 is not supported.\n");  // no-break space
+}
+
+TEST_F(TavcalcProcess, FailedWritesAndReadsExitWithOne) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"1+2"}, std::vector<std::string>{},
+          std::vector<std::string>{"--convert", "1", "Miles", "Kilometers"}}) {
+        const Outcome o = Run(args, "1+2\n", "", "/dev/full");
+        EXPECT_EQ(o.status, 1) << testing::PrintToString(args);
+        EXPECT_EQ(o.err, "tavcalc: cannot write the output: No space left on device\n");
+    }
+    const Outcome o = Run({}, "", "/");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "tavcalc: cannot read standard input: Is a directory\n");
+}
+
+TEST_F(TavcalcProcess, RepeatedConvertIsAUsageError) {
+    const Outcome o =
+        Run({"--convert", "1", "Miles", "Kilometers", "--convert", "2", "Feet", "Inches"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err,
+              "tavcalc: --convert is given more than once\n"
+              "Try 'tavcalc --help' for more information.\n");
+}
+
+// A program that writes a line and waits for its answer before the next gets every answer.
+TEST_F(TavcalcProcess, AnswersEachLineWhileTheInputWaits) {
+    int toCalc[2];
+    int fromCalc[2];
+    ASSERT_EQ(pipe(toCalc), 0);
+    ASSERT_EQ(pipe(fromCalc), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(toCalc[0], 0);
+        dup2(fromCalc[1], 1);
+        close(toCalc[1]);
+        close(fromCalc[0]);
+        setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+        setenv("HOME", m_dir.c_str(), 1);
+        execl(TAVCALC_PATH, TAVCALC_PATH, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(toCalc[0]);
+    close(fromCalc[1]);
+    for (const auto& [line, answer] : {std::pair<std::string, std::string>{"1+2\n", "3\n"},
+                                       {"2*3\n", "6\n"},
+                                       {"1/0\n", "Division exceeded calculation limit.\n"}}) {
+        ASSERT_EQ(write(toCalc[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        std::string got;
+        while (got.find('\n') == std::string::npos) {
+            pollfd p{fromCalc[0], POLLIN, 0};
+            ASSERT_EQ(poll(&p, 1, 20000), 1) << "no answer to " << line;
+            char buf[256];
+            const ssize_t n = read(fromCalc[0], buf, sizeof buf);
+            ASSERT_GT(n, 0);
+            got.append(buf, static_cast<size_t>(n));
+        }
+        EXPECT_EQ(got, answer);
+    }
+    close(toCalc[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(fromCalc[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }
 
 TEST_F(TavcalcProcess, HelpAndVersion) {
