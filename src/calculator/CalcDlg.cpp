@@ -507,10 +507,7 @@ void CCalcDlg::SwitchBase(int target) {
 }
 
 void CCalcDlg::OnMemory() {
-    MemoryPopup popup;
-    popup.validResult = m_errorText.isEmpty();
-    popup.lastResult = m_lastResult;
-    popup.memory = &m_memory;
+    MemoryPopup popup{m_errorText.isEmpty(), m_lastResult, &m_memory};
     popup.recallMemory = [this] { InsertText(Format(m_memory, DisplayType::kFloating)); };
     popup.recallMemVar = [this] {
         QString text;

@@ -250,10 +250,7 @@ void CConverterDlg::OnOk() {
 }
 
 void CConverterDlg::OnMem() {
-    MemoryPopup popup;
-    popup.validResult = m_errorText.isEmpty();
-    popup.lastResult = m_lastResult;
-    popup.memory = &m_memory;
+    MemoryPopup popup{m_errorText.isEmpty(), m_lastResult, &m_memory};
     popup.recallMemory = [this] {
         PutValue(FromCore(m_converter.m_format.FormatNumber(m_memory)).remove(u','));
     };
