@@ -4,15 +4,16 @@
 #include <string>
 #include <vector>
 
-class CSettingsProfile;
+class IProfile;
 
 // What a tavcalc command gets to run: the words that followed its option (every occurrence's,
-// in order), the parsed common options, the expressions of the command line and the store.
+// in order), the parsed common options, the expressions of the command line and the store (an
+// empty one under --no-settings).
 struct CliRun {
     const std::vector<std::string>& values;
     const QCommandLineParser& parser;
     std::vector<std::string>& expressions;
-    CSettingsProfile& store;
+    IProfile& store;
 };
 
 // A command selected by its option ("--convert VALUE FROM TO"); without one, tavcalc evaluates.
@@ -42,9 +43,32 @@ const CliCommand& PlotCliCommand();        // PlotCli.cpp
 void AddEvaluateOptions(QCommandLineParser& parser);
 int RunEvaluate(const CliRun& run);
 
-// Usage errors and result lines, shared by the commands.
+// Usage errors and result lines, shared by the commands. Every text is printed as valid UTF-8
+// with its control characters (C0, DEL, C1) shown as '?', so input never reaches the terminal
+// as escape sequences.
 int CliUsageError(const QString& message);
-// Control characters of the input would reach the terminal inside messages; shown as '?'.
+// One line of UTF-8 text on standard output.
 void CliPrintLine(const std::string& text);
-// A command's output: as printed text, or a failure's message and status.
+// A command's output: as printed text (line breaks and tabs kept), or a failure's message and
+// status.
 int CliFinish(int status, const std::string& out, const std::string& err);
+// A warning on standard error: "tavcalc: " and the text.
+void CliWarn(const QString& text);
+// Standard output flushed; a failed write is a message on standard error and status 1.
+int CliCheckOutput(int status);
+
+// The evaluating command's result lines on standard output, gathered and written in blocks.
+// The texts are the engine's bytes, shown as the dialogs show them.
+class CliLineWriter {
+public:
+    void Line(const std::string& engineText);
+    // Writes what is gathered; a failure is kept and stops every later write.
+    void Flush();
+    bool Failed() const { return m_error != 0; }
+    // Flushes; after a failed write prints the message and returns 1, else status.
+    int Finish(int status);
+
+private:
+    std::string m_buffer;
+    int m_error = 0;
+};

@@ -23,6 +23,9 @@ struct FormatVariant {
     int nineRun = 4;             // a run of this many nines after the point is rounded away
     bool baseStep = false;       // HEX/BIN/OCT output by m_baseMode
     bool currencyOnly = false;   // always type 3; m_plainText keeps the text before punctuation
+    // The C library's printf and strtod instead of std::to_chars and from_chars: the same texts,
+    // slower; the reference a test compares every display type and precision against.
+    bool stdioPrint = false;
 };
 
 namespace FormatVariants {

@@ -1,5 +1,6 @@
 #include "macros/MacroStore.h"
 
+#include "engine/NarrowText.h"
 #include "profile/Profile.h"
 
 namespace {
@@ -62,38 +63,7 @@ void CMacroStore::Write(int index, const MacroRecord& record) {
 }
 
 std::string NarrowMacroName(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
-    for (size_t i = 0; i < name.size();) {
-        const auto b = static_cast<unsigned char>(name[i]);
-        const int length = b < 0x80         ? 1
-                           : (b >> 5) == 6  ? 2
-                           : (b >> 4) == 14 ? 3
-                           : (b >> 3) == 30 ? 4
-                                            : 0;
-        unsigned cp = length == 1   ? b
-                      : length == 2 ? (b & 0x1Fu)
-                      : length == 3 ? (b & 0x0Fu)
-                                    : (b & 0x07u);
-        bool valid = length > 0 && i + static_cast<size_t>(length) <= name.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto c = static_cast<unsigned char>(name[i + static_cast<size_t>(k)]);
-            valid = (c >> 6) == 2;
-            cp = (cp << 6) | (c & 0x3Fu);
-        }
-        if (!valid) {
-            out += '?';  // as text that is not UTF-8 reaches a line edit
-            ++i;
-            continue;
-        }
-        i += static_cast<size_t>(length);
-        if (cp > 0xFFFF) {
-            out += "??";  // two UTF-16 units
-        } else {
-            out += cp > 0xFF ? '?' : static_cast<char>(cp);
-        }
-    }
-    return out;
+    return NarrowText(name);
 }
 
 int CMacroStore::FindMacro(const std::string& name, int count) const {
