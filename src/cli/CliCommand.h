@@ -4,15 +4,16 @@
 #include <string>
 #include <vector>
 
-class CSettingsProfile;
+class IProfile;
 
 // What a tavcalc command gets to run: the words that followed its option (every occurrence's,
-// in order), the parsed common options, the expressions of the command line and the store.
+// in order), the parsed common options, the expressions of the command line and the store (an
+// empty one under --no-settings).
 struct CliRun {
     const std::vector<std::string>& values;
     const QCommandLineParser& parser;
     std::vector<std::string>& expressions;
-    CSettingsProfile& store;
+    IProfile& store;
 };
 
 // A command selected by its option ("--convert VALUE FROM TO"); without one, tavcalc evaluates.

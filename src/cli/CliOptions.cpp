@@ -41,14 +41,8 @@ CliSettings ReadCliSettings(IProfile& store) {
         s.displayType = 4;  // as the formatter treats any other value
     }
     s.precision = std::clamp(store.GetProfileInt("Config", "Precision", 7), 0, 12);
-    s.angleMode =
-        store.GetProfileInt("Config", "Angle Type", AngleMode::kDegrees) == AngleMode::kDegrees
-            ? AngleMode::kDegrees
-            : AngleMode::kRadians;
-    s.baseMode = store.GetProfileInt("Config", "Base Type", BaseMode::kDecimal);
-    if (s.baseMode != BaseMode::kDecimal && !BaseMode::IsInteger(s.baseMode)) {
-        s.baseMode = BaseMode::kDecimal;
-    }
+    // The base and angle the desktop program was left in belong to its session, not to a
+    // script: they stay DEC and DEG unless an option says otherwise.
     return s;
 }
 

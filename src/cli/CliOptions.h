@@ -12,7 +12,7 @@ struct CliSettings {
     int precision = 7;
 };
 
-// Reads "Config"/"Display Type", "Precision", "Angle Type" and "Base Type"; never writes.
+// Reads "Config"/"Display Type" and "Precision"; the angle is DEG and the base DEC. Never writes.
 CliSettings ReadCliSettings(IProfile& store);
 
 // Whether a command-line word is an option rather than an expression: "--x" or "-letter".

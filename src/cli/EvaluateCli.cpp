@@ -11,9 +11,9 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliOptions.h"
+#include "cli/Interactive.h"
 #include "cli/LineCalculator.h"
 #include "engine/NarrowText.h"
-#include "profile/SettingsProfile.h"
 
 namespace {
 
@@ -23,55 +23,11 @@ const QCommandLineOption kDisplay("display", "Display type: float, fixed, sci, c
                                   "type");
 const QCommandLineOption kPrecision("precision", "Precision, 0 to 12 decimals.", "digits");
 
-}  // namespace
-
-void AddEvaluateOptions(QCommandLineParser& parser) {
-    parser.addOptions({kBase, kAngle, kDisplay, kPrecision});
-}
-
-int RunEvaluate(const CliRun& run) {
-    const QCommandLineParser& parser = run.parser;
-    CLineCalculator calc(&run.store);
-    {
-        CliSettings s = ReadCliSettings(run.store);
-        calc.m_angleMode = s.angleMode;
-        calc.m_baseMode = s.baseMode;
-        calc.m_format.m_displayType = s.displayType;
-        calc.m_format.m_precision = s.precision;
-    }
-    std::string error;
-    if (parser.isSet(kBase) &&
-        !ParseBase(parser.value(kBase).toStdString(), calc.m_baseMode, error)) {
-        return CliUsageError(QString::fromStdString(error));
-    }
-    if (parser.isSet(kAngle) &&
-        !ParseAngle(parser.value(kAngle).toStdString(), calc.m_angleMode, error)) {
-        return CliUsageError(QString::fromStdString(error));
-    }
-    if (parser.isSet(kDisplay) &&
-        !ParseDisplay(parser.value(kDisplay).toStdString(), calc.m_format.m_displayType, error)) {
-        return CliUsageError(QString::fromStdString(error));
-    }
-    if (parser.isSet(kPrecision) &&
-        !ParsePrecision(parser.value(kPrecision).toStdString(), calc.m_format.m_precision, error)) {
-        return CliUsageError(QString::fromStdString(error));
-    }
-
-    CliLineWriter out;
+// One expression per line of standard input, each answered in turn; false when one failed or
+// the input could not be read.
+bool ReadStandardInput(CLineCalculator& calc, CliLineWriter& out) {
     bool allOk = true;
     bool ok = false;
-    if (!run.expressions.empty()) {
-        for (std::string& e : run.expressions) {
-            e.resize(NarrowTextInPlace(e.data(), e.size()));
-            out.Line(calc.Calculate(std::move(e), ok));
-            allOk = allOk && ok;
-            if (out.Failed()) {
-                break;
-            }
-        }
-        return out.Finish(allOk ? 0 : 1);
-    }
-
     // Lines are read in blocks as they come; the answers go out when the input has nothing
     // more at hand, so a pipe full of lines costs one write per block, while a user typing (or a
     // program waiting for each answer) gets every answer at once. The buffer grows with
@@ -118,7 +74,7 @@ int RunEvaluate(const CliRun& run) {
             if (grown == nullptr) {
                 std::fprintf(stderr, "tavcalc: a line is too long for the memory\n");
                 std::free(buffer);
-                return 1;
+                return false;
             }
             buffer = grown;
             capacity *= 2;
@@ -133,8 +89,7 @@ int RunEvaluate(const CliRun& run) {
             }
             std::fprintf(stderr, "tavcalc: cannot read standard input: %s\n", std::strerror(errno));
             std::free(buffer);
-            out.Finish(1);
-            return 1;
+            return false;
         }
         if (n == 0) {
             atEnd = true;
@@ -142,5 +97,71 @@ int RunEvaluate(const CliRun& run) {
         end += static_cast<size_t>(n);
     }
     std::free(buffer);
+    return allOk;
+}
+
+}  // namespace
+
+void AddEvaluateOptions(QCommandLineParser& parser) {
+    parser.addOptions({kBase, kAngle, kDisplay, kPrecision});
+}
+
+int RunEvaluate(const CliRun& run) {
+    const QCommandLineParser& parser = run.parser;
+    CLineCalculator calc(&run.store);
+    {
+        CliSettings s = ReadCliSettings(run.store);
+        calc.m_angleMode = s.angleMode;
+        calc.m_baseMode = s.baseMode;
+        calc.m_format.m_displayType = s.displayType;
+        calc.m_format.m_precision = s.precision;
+    }
+    std::string error;
+    if (parser.isSet(kBase) &&
+        !ParseBase(parser.value(kBase).toStdString(), calc.m_baseMode, error)) {
+        return CliUsageError(QString::fromStdString(error));
+    }
+    if (parser.isSet(kAngle) &&
+        !ParseAngle(parser.value(kAngle).toStdString(), calc.m_angleMode, error)) {
+        return CliUsageError(QString::fromStdString(error));
+    }
+    if (parser.isSet(kDisplay) &&
+        !ParseDisplay(parser.value(kDisplay).toStdString(), calc.m_format.m_displayType, error)) {
+        return CliUsageError(QString::fromStdString(error));
+    }
+    if (parser.isSet(kPrecision) &&
+        !ParsePrecision(parser.value(kPrecision).toStdString(), calc.m_format.m_precision, error)) {
+        return CliUsageError(QString::fromStdString(error));
+    }
+
+    CliLineWriter out;
+    bool allOk = true;
+    bool ok = false;
+    if (run.expressions.empty() && isatty(STDIN_FILENO)) {
+        RunInteractive(
+            [&](const std::string& line) {
+                std::string text = line;
+                text.resize(NarrowTextInPlace(text.data(), text.size()));
+                out.Line(calc.Calculate(std::move(text), ok));
+                out.Flush();
+            },
+            InteractiveHistoryFile());
+        return out.Finish(0);
+    }
+    if (run.expressions.empty()) {
+        return out.Finish(ReadStandardInput(calc, out) ? 0 : 1);
+    }
+    for (std::string& e : run.expressions) {
+        if (e == "-") {
+            allOk = ReadStandardInput(calc, out) && allOk;
+        } else {
+            e.resize(NarrowTextInPlace(e.data(), e.size()));
+            out.Line(calc.Calculate(std::move(e), ok));
+            allOk = allOk && ok;
+        }
+        if (out.Failed()) {
+            break;
+        }
+    }
     return out.Finish(allOk ? 0 : 1);
 }

@@ -12,6 +12,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliOptions.h"
+#include "profile/MemoryProfile.h"
 #include "profile/SettingsProfile.h"
 
 namespace {
@@ -59,6 +60,21 @@ QString NoExpressionsMessage(const std::vector<const CliCommand*>& commands) {
     return text + " take no expressions";
 }
 
+const char* const kNoSettings = "--no-settings";
+
+// The desktop program's settings, read only; with --no-settings an empty store, so a script
+// sees the first-start defaults whatever the desktop program was left in.
+std::unique_ptr<IProfile> OpenStore(bool noSettings) {
+    if (noSettings) {
+        return std::make_unique<CMemoryProfile>();
+    }
+    auto store = std::make_unique<CSettingsProfile>(ProfileAccess::ReadOnly);
+    if (store->RecoveredFromCorruption()) {
+        CliWarn(store->RecoveryMessage());
+    }
+    return store;
+}
+
 }  // namespace
 
 namespace {
@@ -81,18 +97,20 @@ int Run(int argc, char* argv[]) {
     const std::vector<const CliCommand*> commands = Commands();
     {
         std::vector<std::string> words;
+        bool noSettings = false;
         for (const QString& a : QCoreApplication::arguments().mid(1)) {
-            words.push_back(a.toLocal8Bit().toStdString());
+            if (a == kNoSettings) {
+                noSettings = true;
+            } else {
+                words.push_back(a.toLocal8Bit().toStdString());
+            }
         }
         for (const CliCommand* c : commands) {
             if (c->claims && c->claims(words)) {
                 const QCommandLineParser unused;
                 std::vector<std::string> none;
-                CSettingsProfile store(ProfileAccess::ReadOnly);
-                if (store.RecoveredFromCorruption()) {
-                    CliWarn(store.RecoveryMessage());
-                }
-                return c->run(CliRun{words, unused, none, store});
+                const std::unique_ptr<IProfile> store = OpenStore(noSettings);
+                return c->run(CliRun{words, unused, none, *store});
             }
         }
     }
@@ -159,11 +177,22 @@ int Run(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Evaluates calculator expressions exactly as Tav Calculator's \"=\" does and prints, one\n"
-        "line per expression, the text of the result line. Without EXPRESSION, reads standard\n"
-        "input, one expression per line. Defaults come from Tav Calculator's settings.\n"
-        "Put -- before expressions that start with a dash and a letter (-- -pi).");
+        "line per expression, the text of the result line. An EXPRESSION of - reads standard\n"
+        "input, one expression per line, and so does no EXPRESSION at all; at a terminal that\n"
+        "is an interactive session with line editing and history (Ctrl+D ends it).\n"
+        "The base is dec and the angle deg unless an option says otherwise; the display type,\n"
+        "precision, macros, memory variables, constants and conversions of your own come from\n"
+        "Tav Calculator's settings. Put -- before expressions that start with a dash and a\n"
+        "letter (-- -pi).\n"
+        "\n"
+        "Exit status: 0 when every expression was evaluated, 1 when one could not be (its\n"
+        "message is printed in its place) or a command failed, 2 for a wrong command line.");
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(QCommandLineOption(
+        QString(kNoSettings).mid(2),
+        "Ignore Tav Calculator's settings: first-start defaults, no macros, memory variables "
+        "or conversions of your own."));
     AddEvaluateOptions(parser);
     parser.addPositionalArgument("expression", "Expressions to evaluate.", "[EXPRESSION ...]");
     // Shown in --help only; read above, since they may take several values.
@@ -177,22 +206,20 @@ int Run(int argc, char* argv[]) {
         parser.showHelp(0);
     }
     if (parser.isSet("version")) {
-        parser.showVersion();
+        std::printf("tavcalc (Tav Calculator) %s\n", TAV_VERSION);
+        return 0;
     }
 
     if (!chosen.empty() && (!expressions.empty() || chosen.size() > 1)) {
         return CliUsageError(NoExpressionsMessage(commands));
     }
-    CSettingsProfile store(ProfileAccess::ReadOnly);
-    if (store.RecoveredFromCorruption()) {
-        CliWarn(store.RecoveryMessage());
-    }
+    const std::unique_ptr<IProfile> store = OpenStore(parser.isSet(QString(kNoSettings).mid(2)));
     if (!chosen.empty()) {
-        const CliRun run{chosen.front().values, parser, expressions, store};
+        const CliRun run{chosen.front().values, parser, expressions, *store};
         return chosen.front().command->run(run);
     }
     const std::vector<std::string> none;
-    return RunEvaluate(CliRun{none, parser, expressions, store});
+    return RunEvaluate(CliRun{none, parser, expressions, *store});
 }
 
 }  // namespace

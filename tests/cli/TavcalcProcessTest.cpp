@@ -267,18 +267,60 @@ TEST_F(TavcalcProcess, HelpAndVersion) {
     Outcome h = Run({"--help"});
     EXPECT_EQ(h.status, 0);
     EXPECT_NE(h.out.find("--precision"), std::string::npos);
+    EXPECT_NE(h.out.find("--no-settings"), std::string::npos);
+    EXPECT_NE(h.out.find("Exit status: 0 when every expression was evaluated, 1 when one could "
+                         "not be (its\nmessage is printed in its place) or a command failed, 2 "
+                         "for a wrong command line."),
+              std::string::npos)
+        << h.out;
     Outcome v = Run({"--version"});
     EXPECT_EQ(v.status, 0);
-    EXPECT_NE(v.out.find("2.51"), std::string::npos);
+    EXPECT_EQ(v.out, "tavcalc (Tav Calculator) 2.51\n");
 }
 
-TEST_F(TavcalcProcess, DefaultsFromTheStoreNeverWrittenBack) {
+// The desktop program left in HEX and RAD with fixed-point display and a macro.
+const char* const kDesktopLeftInHex =
+    "[Config]\nBase%20Type=2\nAngle%20Type=2\nDisplay%20Type=1\nPrecision=2\n"
+    "[MacroInfo]\nTotalNumber=1\n[Macro0]\nName=f\nType=TYPE1 : F(X)\nFormula=x*2\n";
+
+TEST_F(TavcalcProcess, DisplayFromTheStoreBaseAndAngleFromTheOptions) {
     fs::create_directories(ConfigFile().parent_path());
-    const std::string stored = "[Config]\nBase%20Type=2\nDisplay%20Type=1\nPrecision=2\n";
-    std::ofstream(ConfigFile()) << stored;
-    EXPECT_EQ(Run({"ff"}).out, "FF\n");
-    EXPECT_EQ(Run({"--base", "dec", "1"}).out, "1.00\n");
-    EXPECT_EQ(ReadAll(ConfigFile()), stored);
+    std::ofstream(ConfigFile()) << kDesktopLeftInHex;
+    const struct {
+        std::vector<std::string> args;
+        const char* out;
+    } rows[] = {
+        {{"cos(60)", "10", "M:f(2)"}, "0.50\n10.00\n4.00\n"},
+        {{"--base", "hex", "--angle", "rad", "ff", "cos(pi)"}, "FF\nos is not supported.\n"},
+        {{"--angle", "rad", "cos(pi)"}, "-1.00\n"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(Run(r.args).out, r.out) << r.args.front();
+    }
+    EXPECT_EQ(ReadAll(ConfigFile()), kDesktopLeftInHex);
+}
+
+TEST_F(TavcalcProcess, NoSettingsIgnoresTheStore) {
+    fs::create_directories(ConfigFile().parent_path());
+    std::ofstream(ConfigFile()) << kDesktopLeftInHex;
+    Outcome o = Run({"--no-settings", "cos(60)", "1234.5", "M:f(2)"});
+    EXPECT_EQ(o.out, "0.5\n1,234.5\nMacro Name error\n");
+    EXPECT_EQ(o.status, 1);
+    // A damaged store is not even looked at.
+    std::ofstream(ConfigFile()) << "[Config\n\xff\xfe";
+    o = Run({"--no-settings", "1+1"});
+    EXPECT_EQ(o.out, "2\n");
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(ReadAll(ConfigFile()), "[Config\n\xff\xfe");
+}
+
+TEST_F(TavcalcProcess, DashReadsStandardInputInPlace) {
+    Outcome o = Run({"1", "-", "5"}, "2+2\n1/0\n");
+    EXPECT_EQ(o.out, "1\n4\nDivision exceeded calculation limit.\n5\n");
+    EXPECT_EQ(o.status, 1);
+    // Piped input without expressions is read as before: every line, blank ones too.
+    o = Run({}, "\n7\n");
+    EXPECT_EQ(o.out, "Expression is null.\n7\n");
 }
 
 TEST_F(TavcalcProcess, DamagedStoreIsReadWithOneWarningAndLeftAlone) {
