@@ -27,6 +27,9 @@
 #include "converter/UserConversions.h"
 #include "converter/UserConvertDlg.h"
 #include "grapher/GraphViewDlg.h"
+#include "grapher/GrapherDlg.h"
+#include "grapher/GrapherKeypad.h"
+#include "grapher/PlotOptionsDlg.h"
 #include "macros/MacroEditDlg.h"
 #include "macros/MacroListDlg.h"
 #include "macros/MacroStore.h"
@@ -378,6 +381,95 @@ bool GrabMatrix(const QDir& dir, int scale) {
     return ok;
 }
 
+// The grapher with three equations, with Shift off and on, and the plot window on three
+// windows: three curves with grid and axes, a window away from the origin, a curve with a pole.
+bool GrabGrapher(IHost& host, const QDir& dir, int scale) {
+    const QString suffix = QString("-x%1").arg(scale);
+    bool ok = true;
+    for (bool shift : {false, true}) {
+        CMemoryProfile profile;
+        profile.WriteProfileInt("Grapher", "Grapher FunTotalNumber", 3);
+        profile.WriteProfileString("Grapher", "Fun0", "sin x");
+        profile.WriteProfileString("Grapher", "Fun1", "x^2/10");
+        profile.WriteProfileString("Grapher", "Fun2", "1/x");
+        profile.WriteProfileInt("History", "GrapHistoryCount", 1);
+        profile.WriteProfileString("History", "GrapHistory1", "sin x");
+        profile.WriteProfileInt("Config", "Angle Type", 2);
+        TavMain frame(profile, host, CLogicalScreen(scale), CreateModeDialog, [] {});
+        frame.show();
+        frame.OnFirstPaint();
+        frame.SetMode(Mode::kGrapher);
+        frame.SwitchMode();
+        Settle();
+        if (auto* dlg = dynamic_cast<CGrapherDlg*>(frame.LiveDialog())) {
+            dlg->FormulaField()->setText("sqrt(abs(x))");
+            if (shift) {
+                dlg->ControlAs<QPushButton>(GrapherKeys::kShiftOff)->click();
+            }
+            ok &= Grab(frame, dir, QString(shift ? "grapher-shift" : "grapher") + suffix);
+        }
+    }
+    const struct {
+        const char* name;
+        std::vector<const char*> formulas;
+        GraphRanges window;
+    } plots[] = {
+        {"plot-three-curves", {"sin x", "x^2/10", "1/x"}, {-10, 10, -10, 10}},
+        {"plot-no-origin", {"ln x", "sqrt(x)*2", "10-x/2"}, {1.5, 12, 1, 9}},
+        {"plot-pole", {"1/(x-2)", "sqrt(4-x^2)"}, {-5, 5, -4, 4}},
+    };
+    for (const auto& plot : plots) {
+        CMemoryProfile profile;
+        CGraphViewDlg view(profile, host, CLogicalScreen(scale));
+        int k = 0;
+        for (const char* text : plot.formulas) {
+            CFormulaEngine formula;
+            formula.Parse(text);
+            view.m_model.AddEquation(std::string(CGraphModel::TitlePrefix(k++)) + text, formula);
+        }
+        view.m_model.m_angleMode = 2;
+        view.m_model.m_givenRanges = plot.window;
+        view.Open();
+        ok &= Grab(view, dir, plot.name + suffix);
+    }
+    return ok;
+}
+
+// The plot window's interaction: a drag, the window after the zoom with the traced values, and
+// the options dialog.
+bool GrabPlotInteraction(IHost& host, const QDir& dir, int scale) {
+    const QString suffix = QString("-x%1").arg(scale);
+    CMemoryProfile profile;
+    CGraphViewDlg view(profile, host, CLogicalScreen(scale));
+    int k = 0;
+    for (const char* text : {"sin(x*30)*5", "x^2/10", "1/x"}) {
+        CFormulaEngine formula;
+        formula.Parse(text);
+        view.m_model.AddEquation(std::string(CGraphModel::TitlePrefix(k++)) + text, formula);
+    }
+    view.show();
+    Settle();
+    bool ok = true;
+    view.OnStylusDown(QPoint(60, 110));
+    view.OnStylusMove(QPoint(180, 200));
+    ok &= Grab(view, dir, "plot-drag" + suffix);
+    view.OnStylusUp(QPoint(180, 200));
+    view.EquationCombo()->setCurrentIndex(1);
+    view.OnStylusDown(QPoint(150, 150));
+    view.OnStylusUp(QPoint(150, 150));
+    ok &= Grab(view, dir, "plot-zoom-trace" + suffix);
+
+    CPlotOptionsDlg options(host, CLogicalScreen(scale));
+    const GraphRanges& r = view.m_navigator.m_current;
+    options.m_xMin = r.xMin;
+    options.m_xMax = r.xMax;
+    options.m_yMin = r.yMin;
+    options.m_yMax = r.yMax;
+    options.m_line = false;
+    ok &= Grab(options, dir, "plot-options" + suffix);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -495,6 +587,8 @@ int main(int argc, char** argv) {
         }
         ok &= GrabToolDialogs(host, dir, scale);
         ok &= GrabStatistics(host, dir, scale);
+        ok &= GrabGrapher(host, dir, scale);
+        ok &= GrabPlotInteraction(host, dir, scale);
         ok &= GrabMatrix(dir, scale);
     }
 

@@ -16,6 +16,7 @@
 #include "macros/MacroEditDlg.h"
 #include "macros/MacroExpansion.h"
 #include "macros/MacroListDlg.h"
+#include "macros/MacroStore.h"
 #include "memory/ConstantsDlg.h"
 #include "memory/MemVarDlg.h"
 #include "modes/CommandBar.h"
@@ -36,7 +37,7 @@ ControlTable CalcControls() {
     table.push_back({kResult, CtrlKind::Static, "0", 2, 62, 236, 20, CtrlRight | CtrlBorder});
     for (const CalcKeyDef& k : CalcKeyTable()) {
         unsigned style = k.smallFont ? CtrlSmallFont : CtrlNone;
-        if (!KeypadKeyState(k.id, false, 1).shown) {
+        if (!KeypadKeyState(k.id, false, BaseMode::kDecimal).shown) {
             style |= CtrlHidden;
         }
         CtrlKind kind = k.id == kEquals ? CtrlKind::DefPushButton : CtrlKind::PushButton;
@@ -103,19 +104,22 @@ CCalcDlg::~CCalcDlg() {
 }
 
 void CCalcDlg::OnInitDialog() {
-    m_angleMode = m_profile.GetProfileInt("Config", "Angle Type", 1) == 1 ? 1 : 2;
+    m_angleMode =
+        m_profile.GetProfileInt("Config", "Angle Type", AngleMode::kDegrees) == AngleMode::kDegrees
+            ? AngleMode::kDegrees
+            : AngleMode::kRadians;
     m_classPos = m_profile.GetProfileInt("Convert", "ClassPos", -1);
     m_inputTypePos = m_profile.GetProfileInt("Convert", "InputTypePos", -1);
     m_outputTypePos = m_profile.GetProfileInt("Convert", "OutputTypePos", -1);
     m_configDlg->ReadSettings();
-    m_macroCount = m_profile.GetProfileInt("MacroInfo", "TotalNumber", 0);
+    m_macroCount = CMacroStore(m_profile).ReadCount();
     m_history.Load(m_profile);
     SetResult(Format(m_lastResult));
-    m_baseMode = 1;
+    m_baseMode = BaseMode::kDecimal;
     ApplyKeypad();
     FocusLine();
-    int base = m_profile.GetProfileInt("Config", "Base Type", 1);
-    if (base >= 2 && base <= 4) {
+    int base = m_profile.GetProfileInt("Config", "Base Type", BaseMode::kDecimal);
+    if (BaseMode::IsInteger(base)) {
         SwitchBase(base);
     }
     setWindowTitle(kAppCaption);
@@ -223,7 +227,7 @@ void CCalcDlg::InsertHistoryEntry(const std::string& entry) {
     if (entry.find('=') == std::string::npos) {
         InsertText(QString::fromStdString(entry));
     } else {
-        InsertText(Format(CCalcHistory::ResultEntryValue(entry), 0));
+        InsertText(Format(CCalcHistory::ResultEntryValue(entry), DisplayType::kFloating));
     }
 }
 
@@ -238,7 +242,7 @@ void CCalcDlg::FocusLine() {
 QString CCalcDlg::Format(double v, int displayType, int baseMode) {
     m_format.m_displayType = displayType >= 0 ? displayType : m_configDlg->m_displayType;
     m_format.m_precision = m_configDlg->m_precision;
-    m_format.m_baseMode = baseMode >= 1 ? baseMode : m_baseMode;
+    m_format.m_baseMode = baseMode >= BaseMode::kDecimal ? baseMode : m_baseMode;
     m_format.m_errorText.clear();
     QString text = QString::fromLatin1(m_format.FormatNumber(v));
     if (!m_format.m_errorText.empty()) {
@@ -293,7 +297,7 @@ void CCalcDlg::ApplyKeypad() {
         EnableControl(k.id, s.enabled);
         ShowControl(k.id, s.shown);
     }
-    SetCaption(kAngle, m_angleMode == 2 ? "RAD" : "DEG");
+    SetCaption(kAngle, m_angleMode == AngleMode::kRadians ? "RAD" : "DEG");
     SetCaption(kBase, BaseName(m_baseMode));
     EnableControl(kHistory, m_history.Count() > 0);
 }
@@ -391,8 +395,8 @@ void CCalcDlg::OnShift(bool on) {
 }
 
 void CCalcDlg::OnAngle() {
-    m_angleMode = m_angleMode == 1 ? 2 : 1;
-    SetCaption(kAngle, m_angleMode == 2 ? "RAD" : "DEG");
+    m_angleMode = m_angleMode == AngleMode::kDegrees ? AngleMode::kRadians : AngleMode::kDegrees;
+    SetCaption(kAngle, m_angleMode == AngleMode::kRadians ? "RAD" : "DEG");
 }
 
 void CCalcDlg::OnEquals() {
@@ -503,24 +507,24 @@ void CCalcDlg::SwitchBase(int target) {
 }
 
 void CCalcDlg::OnMemory() {
-    MemoryPopup popup;
-    popup.validResult = m_errorText.isEmpty();
-    popup.lastResult = m_lastResult;
-    popup.memory = &m_memory;
-    popup.recallMemory = [this] { InsertText(Format(m_memory, 0)); };
+    MemoryPopup popup{m_errorText.isEmpty(), m_lastResult, &m_memory};
+    popup.recallMemory = [this] { InsertText(Format(m_memory, DisplayType::kFloating)); };
     popup.recallMemVar = [this] {
         QString text;
         if (RecallMemVar(text)) {
-            InsertText(Format(std::atof(NarrowExpression(text).c_str()), 0));
+            InsertText(Format(std::atof(NarrowExpression(text).c_str()), DisplayType::kFloating));
         }
     };
-    popup.storeMemVar = [this] { StoreMemVar(Format(m_lastResult, 0, 1)); };
+    popup.storeMemVar = [this] {
+        StoreMemVar(Format(m_lastResult, DisplayType::kFloating, BaseMode::kDecimal));
+    };
     popup.pickConstant = [this] {
         CConstantsDlg dlg(m_host, m_screen, this);
         if (m_host.RunModal(dlg) == QDialog::Accepted) {
-            InsertText(m_baseMode == 1
+            InsertText(m_baseMode == BaseMode::kDecimal
                            ? dlg.m_valueText
-                           : Format(std::atof(NarrowExpression(dlg.m_valueText).c_str()), 0));
+                           : Format(std::atof(NarrowExpression(dlg.m_valueText).c_str()),
+                                    DisplayType::kFloating));
         }
     };
     RunMemoryPopup(m_host, QPoint(189, 138), popup);
@@ -545,7 +549,9 @@ void CCalcDlg::OnConvert() {
         dlg.m_valueText = "1";
     } else {
         // Currency would hand over thousands separators the value field cannot read.
-        const int type = m_configDlg->m_displayType == 3 ? 0 : m_configDlg->m_displayType;
+        const int type = m_configDlg->m_displayType == DisplayType::kCurrency
+                             ? DisplayType::kFloating
+                             : m_configDlg->m_displayType;
         dlg.m_valueText = Format(m_lastResult, type);
     }
     dlg.m_exponentPrecision = 12;
@@ -571,10 +577,10 @@ void CCalcDlg::OnEditUnitConvert() {
 }
 
 void CCalcDlg::OnConfig() {
-    m_configDlg->m_startTab = 0;
+    m_configDlg->m_startTab = CConfigDlg::kNormalTab;
     const int result = m_configDlg->Run();
     update();
-    if (result == QDialog::Accepted && m_baseMode == 1) {
+    if (result == QDialog::Accepted && m_baseMode == BaseMode::kDecimal) {
         SetResult(Format(m_lastResult));
     }
     FocusLine();
@@ -583,16 +589,16 @@ void CCalcDlg::OnConfig() {
 void CCalcDlg::OnMenuCommand(int id) {
     switch (id) {
         case kBinary:
-            SwitchBase(3);
+            SwitchBase(BaseMode::kBinary);
             return;
         case kOctal:
-            SwitchBase(4);
+            SwitchBase(BaseMode::kOctal);
             return;
         case kDecimal:
-            SwitchBase(1);
+            SwitchBase(BaseMode::kDecimal);
             return;
         case kHexadecimal:
-            SwitchBase(2);
+            SwitchBase(BaseMode::kHexadecimal);
             return;
         default:
             CModeDlg::OnMenuCommand(id);

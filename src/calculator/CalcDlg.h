@@ -85,8 +85,8 @@ private:
     void SetResult(const QString& text);
     void AddHistory(const QString& text);
     void FocusLine();
-    // FormatNumber with the dialog's settings; a displayType of 0 formats as Floating Point
-    // for this one call, a baseMode overrides the base for this one call.
+    // FormatNumber with the dialog's settings; a displayType (DisplayType::kFloating, say) or a
+    // baseMode overrides the setting for this one call.
     QString Format(double v, int displayType = -1, int baseMode = -1);
     void ApplyEqualsFont();
     void OnResultMenu(QPoint at);

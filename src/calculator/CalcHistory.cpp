@@ -17,7 +17,7 @@ void CCalcHistory::AddHistory(const std::string& text) {
 }
 
 void CCalcHistory::Load(IProfile& store) {
-    int count = std::clamp(store.GetProfileInt("History", "CalHistoryCount", 0), 0, MAX_HISTORY);
+    int count = ReadProfileCount(store, "History", "CalHistoryCount", MAX_HISTORY);
     m_history.clear();
     for (int i = 0; i < count; ++i) {
         m_history.push_back(

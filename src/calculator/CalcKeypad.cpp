@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "format/BaseMode.h"
+
 using namespace CalcKeys;
 
 namespace {
@@ -27,6 +29,27 @@ constexpr int EX(int i) {
 }
 constexpr int kEditY = 38;
 
+constexpr KeyAction Text(const char* text) {
+    return {KeyAction::Text, text, "", ""};
+}
+constexpr KeyAction Sign(const char* text) {
+    return {KeyAction::Sign, text, "", ""};
+}
+constexpr KeyAction Op(const char* text) {
+    return {KeyAction::Operator, text, "", ""};
+}
+constexpr KeyAction Enclose(const char* open, const char* close = ")") {
+    return {KeyAction::Enclose, "", open, close};
+}
+constexpr KeyAction TextOrEnclose(const char* text, const char* open) {
+    return {KeyAction::TextOrEnclose, text, open, ")"};
+}
+constexpr KeyAction kRoot = {KeyAction::Root, "", "^(1/", ")"};
+constexpr KeyAction kTool = {};
+
+constexpr KeyColor kDigit = KeyColor::Digit;
+constexpr KeyColor kOperator = KeyColor::Operator;
+
 const std::vector<CalcKeyDef> kKeys = {
     {kShiftOff, "Shift", KeyColor::Tool, false, EX(0), kEditY, kEditW, 22},
     {kShiftOn, "Shift", KeyColor::Shift, false, EX(0), kEditY, kEditW, 22},
@@ -38,127 +61,395 @@ const std::vector<CalcKeyDef> kKeys = {
     {kClear, "CLR", KeyColor::Edit, false, EX(6), kEditY, kEditW, 22},
 
     // The six keys whose places A to F take in HEX, in the order A to F.
-    {kSqrt, "SQRT", KeyColor::Operator, true, X(0), Y(0), kKeyW, kKeyH},
-    {kSquare, "X^2", KeyColor::Operator, true, X(1), Y(0), kKeyW, kKeyH},
-    {kSinh, "SINH", KeyColor::Operator, true, X(2), Y(0), kKeyW, kKeyH},
-    {kCosh, "COSH", KeyColor::Operator, true, X(3), Y(0), kKeyW, kKeyH},
-    {kSin, "SIN", KeyColor::Operator, true, X(4), Y(0), kKeyW, kKeyH},
-    {kCos, "COS", KeyColor::Operator, true, X(5), Y(0), kKeyW, kKeyH},
-    {kHexA, "A", KeyColor::Digit, false, X(0), Y(0), kKeyW, kKeyH},
-    {kHexB, "B", KeyColor::Digit, false, X(1), Y(0), kKeyW, kKeyH},
-    {kHexC, "C", KeyColor::Digit, false, X(2), Y(0), kKeyW, kKeyH},
-    {kHexD, "D", KeyColor::Digit, false, X(3), Y(0), kKeyW, kKeyH},
-    {kHexE, "E", KeyColor::Digit, false, X(4), Y(0), kKeyW, kKeyH},
-    {kHexF, "F", KeyColor::Digit, false, X(5), Y(0), kKeyW, kKeyH},
+    {kSqrt,
+     "SQRT",
+     kOperator,
+     true,
+     X(0),
+     Y(0),
+     kKeyW,
+     kKeyH,
+     Enclose("sqrt("),
+     {"XthR", kRoot},
+     {},
+     kNotHex,
+     kDecimalOnly},
+    {kSquare,
+     "X^2",
+     kOperator,
+     true,
+     X(1),
+     Y(0),
+     kKeyW,
+     kKeyH,
+     Op("^2"),
+     {"1/X", TextOrEnclose("1/", "1/(")},
+     {},
+     kNotHex,
+     kDecimalOnly},
+    {kSinh,
+     "SINH",
+     kOperator,
+     true,
+     X(2),
+     Y(0),
+     kKeyW,
+     kKeyH,
+     Enclose("sinh("),
+     {},
+     {},
+     kNotHex,
+     kDecimalOnly},
+    {kCosh,
+     "COSH",
+     kOperator,
+     true,
+     X(3),
+     Y(0),
+     kKeyW,
+     kKeyH,
+     Enclose("cosh("),
+     {},
+     {},
+     kNotHex,
+     kDecimalOnly},
+    {kSin,
+     "SIN",
+     kOperator,
+     true,
+     X(4),
+     Y(0),
+     kKeyW,
+     kKeyH,
+     Enclose("sin("),
+     {"ASIN", Enclose("asin(")},
+     {},
+     kNotHex,
+     kDecimalOnly},
+    {kCos,
+     "COS",
+     kOperator,
+     true,
+     X(5),
+     Y(0),
+     kKeyW,
+     kKeyH,
+     Enclose("cos("),
+     {"ACOS", Enclose("acos(")},
+     {},
+     kNotHex,
+     kDecimalOnly},
+    {kHexA, "A", kDigit, false, X(0), Y(0), kKeyW, kKeyH, Text("A"), {}, {}, kHexOnly},
+    {kHexB, "B", kDigit, false, X(1), Y(0), kKeyW, kKeyH, Text("B"), {}, {}, kHexOnly},
+    {kHexC, "C", kDigit, false, X(2), Y(0), kKeyW, kKeyH, Text("C"), {}, {}, kHexOnly},
+    {kHexD, "D", kDigit, false, X(3), Y(0), kKeyW, kKeyH, Text("D"), {}, {}, kHexOnly},
+    {kHexE, "E", kDigit, false, X(4), Y(0), kKeyW, kKeyH, Text("E"), {}, {}, kHexOnly},
+    {kHexF, "F", kDigit, false, X(5), Y(0), kKeyW, kKeyH, Text("F"), {}, {}, kHexOnly},
 
-    {kTan, "TAN", KeyColor::Operator, true, X(0), Y(1), kKeyW, kKeyH},
-    {kTanh, "TANH", KeyColor::Operator, true, X(1), Y(1), kKeyW, kKeyH},
-    {kLog, "LOG", KeyColor::Operator, true, X(2), Y(1), kKeyW, kKeyH},
-    {kLn, "LN", KeyColor::Operator, true, X(3), Y(1), kKeyW, kKeyH},
-    {kPower, "Y^X", KeyColor::Operator, true, X(4), Y(1), kKeyW, kKeyH},
-    {kAbs, "ABS()", KeyColor::Operator, true, X(5), Y(1), kKeyW, kKeyH},
+    {kTan,
+     "TAN",
+     kOperator,
+     true,
+     X(0),
+     Y(1),
+     kKeyW,
+     kKeyH,
+     Enclose("tan("),
+     {"ATAN", Enclose("atan(")},
+     {},
+     kAllBases,
+     kDecimalOnly},
+    {kTanh,
+     "TANH",
+     kOperator,
+     true,
+     X(1),
+     Y(1),
+     kKeyW,
+     kKeyH,
+     Enclose("tanh("),
+     {"<<", Op("<<")},
+     {"<<", Op("<<")}},
+    {kLog,
+     "LOG",
+     kOperator,
+     true,
+     X(2),
+     Y(1),
+     kKeyW,
+     kKeyH,
+     Enclose("log("),
+     {"10^X", TextOrEnclose("10^", "10^(")},
+     {"XOR", Op(" XOR ")}},
+    {kLn,
+     "LN",
+     kOperator,
+     true,
+     X(3),
+     Y(1),
+     kKeyW,
+     kKeyH,
+     Enclose("ln("),
+     {"EXP", Enclose("exp(")},
+     {"XNOR", Op(" XNOR ")}},
+    {kPower,
+     "Y^X",
+     kOperator,
+     true,
+     X(4),
+     Y(1),
+     kKeyW,
+     kKeyH,
+     Op("^"),
+     {">>", Op(">>")},
+     {">>", Op(">>")}},
+    {kAbs,
+     "ABS()",
+     kOperator,
+     true,
+     X(5),
+     Y(1),
+     kKeyW,
+     kKeyH,
+     Enclose("abs("),
+     {"INT()", Enclose("int(")},
+     {},
+     kAllBases,
+     kDecimalOnly},
 
-    {kCombination, "nCr", KeyColor::Operator, true, X(0), Y(2), kKeyW, kKeyH},
-    {kPi, "Pi", KeyColor::Operator, true, X(1), Y(2), kKeyW, kKeyH},
-    {kPercent, "%", KeyColor::Operator, true, X(2), Y(2), kKeyW, kKeyH},
-    {kParens, "(...)", KeyColor::Operator, true, X(3), Y(2), kKeyW, kKeyH},
-    {kOpenParen, "(", KeyColor::Operator, true, X(4), Y(2), kKeyW, kKeyH},
-    {kCloseParen, ")", KeyColor::Operator, true, X(5), Y(2), kKeyW, kKeyH},
+    {kCombination,
+     "nCr",
+     kOperator,
+     true,
+     X(0),
+     Y(2),
+     kKeyW,
+     kKeyH,
+     Op("C"),
+     {"nPr", Op("P")},
+     {"OR", Op(" OR ")}},
+    {kPi,
+     "Pi",
+     kOperator,
+     true,
+     X(1),
+     Y(2),
+     kKeyW,
+     kKeyH,
+     Text("Pi"),
+     {"X!", Op("!")},
+     {"AND", Op(" AND ")}},
+    {kPercent,
+     "%",
+     kOperator,
+     true,
+     X(2),
+     Y(2),
+     kKeyW,
+     kKeyH,
+     Op("%"),
+     {"FRAC", Enclose("frac(")},
+     {"NOT", TextOrEnclose(" NOT ", "NOT(")}},
+    {kParens, "(...)", kOperator, true, X(3), Y(2), kKeyW, kKeyH, Enclose("(")},
+    {kOpenParen, "(", kOperator, true, X(4), Y(2), kKeyW, kKeyH, Text("(")},
+    {kCloseParen, ")", kOperator, true, X(5), Y(2), kKeyW, kKeyH, Text(")")},
 
-    {kDigit7, "7", KeyColor::Digit, false, X(0), Y(3), kKeyW, kKeyH},
-    {kDigit8, "8", KeyColor::Digit, false, X(1), Y(3), kKeyW, kKeyH},
-    {kDigit9, "9", KeyColor::Digit, false, X(2), Y(3), kKeyW, kKeyH},
-    {kDivide, "/", KeyColor::Operator, false, X(3), Y(3), kKeyW, kKeyH},
+    {kDigit7,
+     "7",
+     kDigit,
+     false,
+     X(0),
+     Y(3),
+     kKeyW,
+     kKeyH,
+     Text("7"),
+     {},
+     {},
+     kAllBases,
+     kNotBinary},
+    {kDigit8,
+     "8",
+     kDigit,
+     false,
+     X(1),
+     Y(3),
+     kKeyW,
+     kKeyH,
+     Text("8"),
+     {},
+     {},
+     kAllBases,
+     kDecimalOrHex},
+    {kDigit9,
+     "9",
+     kDigit,
+     false,
+     X(2),
+     Y(3),
+     kKeyW,
+     kKeyH,
+     Text("9"),
+     {},
+     {},
+     kAllBases,
+     kDecimalOrHex},
+    {kDivide, "/", kOperator, false, X(3), Y(3), kKeyW, kKeyH, Op("/")},
     {kMemory, "M/C", KeyColor::Tool, false, X(4), Y(3), kKeyW, kKeyH},
-    {kMac, "Mac", KeyColor::Tool, false, X(5), Y(3), kKeyW, kKeyH},
+    {kMac,
+     "Mac",
+     KeyColor::Tool,
+     false,
+     X(5),
+     Y(3),
+     kKeyW,
+     kKeyH,
+     kTool,
+     {},
+     {},
+     kAllBases,
+     kDecimalOnly},
 
-    {kDigit4, "4", KeyColor::Digit, false, X(0), Y(4), kKeyW, kKeyH},
-    {kDigit5, "5", KeyColor::Digit, false, X(1), Y(4), kKeyW, kKeyH},
-    {kDigit6, "6", KeyColor::Digit, false, X(2), Y(4), kKeyW, kKeyH},
-    {kTimes, "*", KeyColor::Operator, false, X(3), Y(4), kKeyW, kKeyH},
-    {kConvert, "Cnv", KeyColor::Tool, false, X(4), Y(4), kKeyW, kKeyH},
-    {kExp, "Exp", KeyColor::Digit, false, X(5), Y(4), kKeyW, kKeyH},
+    {kDigit4,
+     "4",
+     kDigit,
+     false,
+     X(0),
+     Y(4),
+     kKeyW,
+     kKeyH,
+     Text("4"),
+     {},
+     {},
+     kAllBases,
+     kNotBinary},
+    {kDigit5,
+     "5",
+     kDigit,
+     false,
+     X(1),
+     Y(4),
+     kKeyW,
+     kKeyH,
+     Text("5"),
+     {},
+     {},
+     kAllBases,
+     kNotBinary},
+    {kDigit6,
+     "6",
+     kDigit,
+     false,
+     X(2),
+     Y(4),
+     kKeyW,
+     kKeyH,
+     Text("6"),
+     {},
+     {},
+     kAllBases,
+     kNotBinary},
+    {kTimes, "*", kOperator, false, X(3), Y(4), kKeyW, kKeyH, Op("*")},
+    {kConvert,
+     "Cnv",
+     KeyColor::Tool,
+     false,
+     X(4),
+     Y(4),
+     kKeyW,
+     kKeyH,
+     kTool,
+     {},
+     {},
+     kAllBases,
+     kDecimalOnly},
+    {kExp,
+     "Exp",
+     kDigit,
+     false,
+     X(5),
+     Y(4),
+     kKeyW,
+     kKeyH,
+     Text("E"),
+     {},
+     {},
+     kAllBases,
+     kDecimalOnly},
 
-    {kDigit1, "1", KeyColor::Digit, false, X(0), Y(5), kKeyW, kKeyH},
-    {kDigit2, "2", KeyColor::Digit, false, X(1), Y(5), kKeyW, kKeyH},
-    {kDigit3, "3", KeyColor::Digit, false, X(2), Y(5), kKeyW, kKeyH},
-    {kMinus, "-", KeyColor::Operator, false, X(3), Y(5), kKeyW, kKeyH},
+    {kDigit1, "1", kDigit, false, X(0), Y(5), kKeyW, kKeyH, Text("1")},
+    {kDigit2,
+     "2",
+     kDigit,
+     false,
+     X(1),
+     Y(5),
+     kKeyW,
+     kKeyH,
+     Text("2"),
+     {},
+     {},
+     kAllBases,
+     kNotBinary},
+    {kDigit3,
+     "3",
+     kDigit,
+     false,
+     X(2),
+     Y(5),
+     kKeyW,
+     kKeyH,
+     Text("3"),
+     {},
+     {},
+     kAllBases,
+     kNotBinary},
+    {kMinus, "-", kOperator, false, X(3), Y(5), kKeyW, kKeyH, Sign("-")},
     {kEquals, "=", KeyColor::Equals, false, X(4), Y(5), kKeyW + kCol, kKeyH + kRow},
 
-    {kDigit0, "0", KeyColor::Digit, false, X(0), Y(6), kKeyW, kKeyH},
-    {kDoubleZero, "00", KeyColor::Digit, false, X(1), Y(6), kKeyW, kKeyH},
-    {kDot, ".", KeyColor::Digit, false, X(2), Y(6), kKeyW, kKeyH},
-    {kPlus, "+", KeyColor::Operator, false, X(3), Y(6), kKeyW, kKeyH},
+    {kDigit0, "0", kDigit, false, X(0), Y(6), kKeyW, kKeyH, Text("0")},
+    {kDoubleZero, "00", kDigit, false, X(1), Y(6), kKeyW, kKeyH, Text("00")},
+    {kDot,
+     ".",
+     kDigit,
+     false,
+     X(2),
+     Y(6),
+     kKeyW,
+     kKeyH,
+     Text("."),
+     {},
+     {},
+     kAllBases,
+     kDecimalOnly},
+    {kPlus, "+", kOperator, false, X(3), Y(6), kKeyW, kKeyH, Sign("+")},
 };
 
-bool IsOneOf(int id, std::initializer_list<int> ids) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
+const CalcKeyDef* FindKey(int id) {
+    auto def =
+        std::find_if(kKeys.begin(), kKeys.end(), [id](const CalcKeyDef& k) { return k.id == id; });
+    return def != kKeys.end() ? &*def : nullptr;
 }
 
-const char* DecimalCaption(int id, bool shift) {
-    switch (id) {
-        case kSin:
-            return shift ? "ASIN" : "SIN";
-        case kCos:
-            return shift ? "ACOS" : "COS";
-        case kTan:
-            return shift ? "ATAN" : "TAN";
-        case kLog:
-            return shift ? "10^X" : "LOG";
-        case kLn:
-            return shift ? "EXP" : "LN";
-        case kSqrt:
-            return shift ? "XthR" : "SQRT";
-        case kSquare:
-            return shift ? "1/X" : "X^2";
-        case kCombination:
-            return shift ? "nPr" : "nCr";
-        case kAbs:
-            return shift ? "INT()" : "ABS()";
-        case kPi:
-            return shift ? "X!" : "Pi";
-        case kPercent:
-            return shift ? "FRAC" : "%";
-        case kTanh:
-            return shift ? "<<" : "TANH";
-        case kPower:
-            return shift ? ">>" : "Y^X";
-        default:
-            return nullptr;
+KeyEdit EditOf(const KeyAction& a, bool sel) {
+    switch (a.kind) {
+        case KeyAction::Text:
+            return {KeyEdit::Insert, a.text, "", ""};
+        case KeyAction::Sign:
+            return {sel ? KeyEdit::InsertAfterSelection : KeyEdit::Insert, a.text, "", ""};
+        case KeyAction::Operator:
+            return sel ? KeyEdit{KeyEdit::Wrap, "", "(", std::string(")") + a.text}
+                       : KeyEdit{KeyEdit::Insert, a.text, "", ""};
+        case KeyAction::Enclose:
+            return {KeyEdit::Wrap, "", a.open, a.close};
+        case KeyAction::TextOrEnclose:
+            return sel ? KeyEdit{KeyEdit::Wrap, "", a.open, a.close}
+                       : KeyEdit{KeyEdit::Insert, a.text, "", ""};
+        case KeyAction::Root:
+            return {sel ? KeyEdit::WrapThenRoot : KeyEdit::Wrap, "", a.open, a.close};
+        case KeyAction::None:
+            break;
     }
-}
-
-const char* IntegerCaption(int id) {
-    switch (id) {
-        case kTanh:
-            return "<<";
-        case kPower:
-            return ">>";
-        case kPercent:
-            return "NOT";
-        case kPi:
-            return "AND";
-        case kCombination:
-            return "OR";
-        case kLog:
-            return "XOR";
-        case kLn:
-            return "XNOR";
-        default:
-            return nullptr;
-    }
-}
-
-KeyEdit Insert(std::string text) {
-    return {KeyEdit::Insert, std::move(text), "", ""};
-}
-KeyEdit Wrap(std::string open, std::string close) {
-    return {KeyEdit::Wrap, "", std::move(open), std::move(close)};
-}
-// An operator: inserted alone, or after the selection enclosed as its left operand.
-KeyEdit Operator(bool sel, const std::string& op, const std::string& open = "(",
-                 const std::string& close = ")") {
-    return sel ? Wrap(open, close + op) : Insert(op);
+    return {};
 }
 
 }  // namespace
@@ -169,160 +460,69 @@ const std::vector<CalcKeyDef>& CalcKeyTable() {
 
 KeyState KeypadKeyState(int id, bool shift, int baseMode) {
     KeyState s;
-    auto def =
-        std::find_if(kKeys.begin(), kKeys.end(), [id](const CalcKeyDef& k) { return k.id == id; });
-    s.caption = def != kKeys.end() ? def->caption : "";
-    const bool integer = baseMode == 2 || baseMode == 3 || baseMode == 4;
-    const bool hex = baseMode == 2;
-
-    if (const char* c = integer ? IntegerCaption(id) : nullptr) {
-        s.caption = c;
-    } else if (const char* d = DecimalCaption(id, shift)) {
-        s.caption = d;
+    const CalcKeyDef* def = FindKey(id);
+    if (def == nullptr) {
+        return s;
     }
-
+    const int base = BaseMode::IsInteger(baseMode) ? baseMode : BaseMode::kDecimal;
+    const bool integer = base != BaseMode::kDecimal;
+    if (integer && def->integer.caption != nullptr) {
+        s.caption = def->integer.caption;
+    } else if (shift && def->shifted.caption != nullptr) {
+        s.caption = def->shifted.caption;
+    } else {
+        s.caption = def->caption;
+    }
+    s.shown = (def->shownIn & (1u << base)) != 0;
+    s.enabled = (def->enabledIn & (1u << base)) != 0;
+    // One of the two Shift keys shows at a time; the integer bases have no shifted keys.
     if (id == kShiftOff || id == kShiftOn) {
         s.shown = (id == kShiftOn) == shift;
         s.enabled = !(integer && s.shown);
-    }
-    if (IsOneOf(id, {kHexA, kHexB, kHexC, kHexD, kHexE, kHexF})) {
-        s.shown = hex;
-    }
-    if (IsOneOf(id, {kSqrt, kSquare, kSinh, kCosh, kSin, kCos})) {
-        s.shown = !hex;
-    }
-    if (integer && IsOneOf(id, {kMac, kConvert, kSinh, kCosh, kAbs, kTan, kSin, kCos, kSqrt,
-                                kSquare, kDot, kExp})) {
-        s.enabled = false;
-    }
-    if (baseMode == 3 && IsOneOf(id, {kDigit2, kDigit3, kDigit4, kDigit5, kDigit6, kDigit7})) {
-        s.enabled = false;
-    }
-    if ((baseMode == 3 || baseMode == 4) && IsOneOf(id, {kDigit8, kDigit9})) {
-        s.enabled = false;
     }
     return s;
 }
 
 KeyEdit ResolveKeyEdit(int id, const std::string& caption, bool sel) {
-    switch (id) {
-        case kDigit0:
-        case kDigit1:
-        case kDigit2:
-        case kDigit3:
-        case kDigit4:
-        case kDigit5:
-        case kDigit6:
-        case kDigit7:
-        case kDigit8:
-        case kDigit9:
-        case kDoubleZero:
-        case kDot:
-        case kOpenParen:
-        case kCloseParen:
-        case kHexA:
-        case kHexB:
-        case kHexC:
-        case kHexD:
-        case kHexE:
-        case kHexF: {
-            auto def = std::find_if(kKeys.begin(), kKeys.end(),
-                                    [id](const CalcKeyDef& k) { return k.id == id; });
-            return Insert(def->caption);
-        }
-        case kExp:
-            return Insert("E");
-        case kPlus:
-            return sel ? KeyEdit{KeyEdit::InsertAfterSelection, "+", "", ""} : Insert("+");
-        case kMinus:
-            return sel ? KeyEdit{KeyEdit::InsertAfterSelection, "-", "", ""} : Insert("-");
-        case kTimes:
-            return Operator(sel, "*");
-        case kDivide:
-            return Operator(sel, "/");
-        case kParens:
-            return Wrap("(", ")");
-        case kSinh:
-            return Wrap("sinh(", ")");
-        case kCosh:
-            return Wrap("cosh(", ")");
-        case kSin:
-            return caption == "SIN" ? Wrap("sin(", ")") : Wrap("asin(", ")");
-        case kCos:
-            return caption == "COS" ? Wrap("cos(", ")") : Wrap("acos(", ")");
-        case kTan:
-            return caption == "TAN" ? Wrap("tan(", ")") : Wrap("atan(", ")");
-        case kTanh:
-            return caption == "TANH" ? Wrap("tanh(", ")") : Operator(sel, "<<");
-        case kAbs:
-            return caption == "ABS()" ? Wrap("abs(", ")") : Wrap("int(", ")");
-        case kLog:
-            if (caption == "LOG")
-                return Wrap("log(", ")");
-            if (caption == "10^X")
-                return sel ? Wrap("10^(", ")") : Insert("10^");
-            return Operator(sel, " XOR ");
-        case kLn:
-            if (caption == "LN")
-                return Wrap("ln(", ")");
-            if (caption == "EXP")
-                return Wrap("exp(", ")");
-            return Operator(sel, " XNOR ");
-        case kSqrt:
-            if (caption == "SQRT")
-                return Wrap("sqrt(", ")");
-            return sel ? KeyEdit{KeyEdit::WrapThenRoot, "", "^(1/", ")"} : Wrap("^(1/", ")");
-        case kSquare:
-            if (caption == "X^2")
-                return Operator(sel, "^2");
-            return sel ? Wrap("1/(", ")") : Insert("1/");
-        case kPower:
-            return caption == "Y^X" ? Operator(sel, "^") : Operator(sel, ">>");
-        case kCombination:
-            if (caption == "nCr")
-                return Operator(sel, "C");
-            if (caption == "nPr")
-                return Operator(sel, "P");
-            return Operator(sel, " OR ");
-        case kPi:
-            if (caption == "Pi")
-                return Insert("Pi");
-            if (caption == "X!")
-                return Operator(sel, "!");
-            return Operator(sel, " AND ");
-        case kPercent:
-            if (caption == "%")
-                return Operator(sel, "%");
-            if (caption == "FRAC")
-                return Wrap("frac(", ")");
-            return sel ? Wrap("NOT(", ")") : Insert(" NOT ");
-        default:
-            return {};
+    const CalcKeyDef* def = FindKey(id);
+    if (def == nullptr) {
+        return {};
     }
+    const KeyAction* action = &def->action;
+    for (const KeyFace* face : {&def->shifted, &def->integer}) {
+        if (face->caption != nullptr) {
+            action = &face->action;  // the last face, unless the caption names one
+        }
+    }
+    if (caption == def->caption) {
+        action = &def->action;
+    } else if (def->shifted.caption != nullptr && caption == def->shifted.caption) {
+        action = &def->shifted.action;
+    } else if (def->integer.caption != nullptr && caption == def->integer.caption) {
+        action = &def->integer.action;
+    }
+    return EditOf(*action, sel);
 }
 
+namespace {
+
+struct BaseText {
+    const char* name;    // the base key's caption
+    const char* marker;  // before a result in the history
+};
+
+const BaseText& BaseTextOf(int baseMode) {
+    static constexpr BaseText kTexts[] = {
+        {"DEC", "[D]"}, {"DEC", "[D]"}, {"HEX", "[H]"}, {"BIN", "[B]"}, {"OCT", "[O]"}};
+    return kTexts[BaseMode::IsInteger(baseMode) ? baseMode : BaseMode::kDecimal];
+}
+
+}  // namespace
+
 const char* BaseName(int baseMode) {
-    switch (baseMode) {
-        case 2:
-            return "HEX";
-        case 3:
-            return "BIN";
-        case 4:
-            return "OCT";
-        default:
-            return "DEC";
-    }
+    return BaseTextOf(baseMode).name;
 }
 
 const char* BaseMarker(int baseMode) {
-    switch (baseMode) {
-        case 2:
-            return "[H]";
-        case 3:
-            return "[B]";
-        case 4:
-            return "[O]";
-        default:
-            return "[D]";
-    }
+    return BaseTextOf(baseMode).marker;
 }

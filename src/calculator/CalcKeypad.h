@@ -67,14 +67,51 @@ enum : int {
 
 enum class KeyColor { Digit, Operator, Tool, Mode, Edit, Equals, Shift };
 
+// What a key's face does to the expression line (see KeyEdit for the edits).
+struct KeyAction {
+    enum Kind {
+        None,           // not a text key
+        Text,           // inserts text
+        Sign,           // inserts text; after a selection, which it keeps
+        Operator,       // inserts text; with a selection, encloses it as the left operand
+        Enclose,        // encloses the selection between open and close
+        TextOrEnclose,  // inserts text; with a selection, encloses it between open and close
+        Root,           // encloses the selection as the radicand, or inserts the root's opening
+    };
+    Kind kind = None;
+    const char* text = "";
+    const char* open = "";
+    const char* close = "";
+};
+
+// A caption of a key and the edit the key makes while it shows that caption.
+struct KeyFace {
+    const char* caption = nullptr;  // nullptr: the key has no such face
+    KeyAction action;
+};
+
+// Bit masks of the number bases (1 << BaseMode) a key is shown or enabled in.
+inline constexpr unsigned kAllBases = 0x1e;
+inline constexpr unsigned kDecimalOnly = 1u << 1;
+inline constexpr unsigned kHexOnly = 1u << 2;
+inline constexpr unsigned kNotHex = kAllBases & ~kHexOnly;
+inline constexpr unsigned kNotBinary = kAllBases & ~(1u << 3);
+inline constexpr unsigned kDecimalOrHex = kDecimalOnly | kHexOnly;
+
+// One key: its place, its faces (DEC with Shift off, with Shift on, the integer bases) and the
+// bases it is shown and enabled in.
 struct CalcKeyDef {
     int id;
     const char* caption;  // caption in DEC with Shift off
     KeyColor color;
     bool smallFont;
-    int x, y, w, h;  // logical pixels on the 240-pixel-wide screen
+    int x, y, w, h;         // logical pixels on the 240-pixel-wide screen
+    KeyAction action = {};  // its edit with that caption
+    KeyFace shifted = {};   // in DEC with Shift on, when it differs
+    KeyFace integer = {};   // in HEX, BIN and OCT, when it differs (whatever the Shift)
+    unsigned shownIn = kAllBases;
+    unsigned enabledIn = kAllBases;
 };
-
 // Every key of the keypad, in tab order.
 const std::vector<CalcKeyDef>& CalcKeyTable();
 
@@ -84,8 +121,8 @@ struct KeyState {
     bool shown = true;
 };
 
-// The state of a key for a Shift state and a base mode (1 DEC, 2 HEX, 3 BIN, 4 OCT); the DEG
-// and base keys' captions are the dialog's to set.
+// The state of a key for a Shift state and a base mode (a BaseMode; other numbers read as
+// DEC); the DEG and base keys' captions are the dialog's to set.
 KeyState KeypadKeyState(int id, bool shift, int baseMode);
 
 // What a key does to the expression line.
@@ -103,8 +140,9 @@ struct KeyEdit {
     std::string close;
 };
 
-// The edit of a text key, chosen by its current caption and whether text is selected. Keys that
-// are not text keys (editing, mode and tool keys) give None.
+// The edit of a text key, chosen by its current caption (the face showing it; the key's last
+// face for a caption it has none of) and whether text is selected. Keys that are not text keys
+// (editing, mode and tool keys) give None.
 KeyEdit ResolveKeyEdit(int id, const std::string& caption, bool hasSelection);
 
 // The base key's caption and the history marker letter for a base mode.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/AngleMode.h"
+#include "format/BaseMode.h"
 #include "profile/Profile.h"
 
 namespace {
@@ -39,11 +41,8 @@ CliSettings ReadCliSettings(IProfile& store) {
         s.displayType = 4;  // as the formatter treats any other value
     }
     s.precision = std::clamp(store.GetProfileInt("Config", "Precision", 7), 0, 12);
-    s.angleMode = store.GetProfileInt("Config", "Angle Type", 1) == 1 ? 1 : 2;
-    s.baseMode = store.GetProfileInt("Config", "Base Type", 1);
-    if (s.baseMode < 1 || s.baseMode > 4) {
-        s.baseMode = 1;
-    }
+    // The base and angle the desktop program was left in belong to its session, not to a
+    // script: they stay DEC and DEG unless an option says otherwise.
     return s;
 }
 
@@ -59,13 +58,13 @@ bool OptionTakesValue(const std::string& arg) {
 }
 
 bool ParseBase(const std::string& text, int& baseMode, std::string& error) {
-    static const char* const names[] = {"dec", "hex", "bin", "oct"};
-    return Pick(text, names, 4, 1, baseMode, "base", error);
+    static const char* const names[] = {"dec", "hex", "bin", "oct"};  // from BaseMode::kDecimal
+    return Pick(text, names, 4, BaseMode::kDecimal, baseMode, "base", error);
 }
 
 bool ParseAngle(const std::string& text, int& angleMode, std::string& error) {
-    static const char* const names[] = {"deg", "rad"};
-    return Pick(text, names, 2, 1, angleMode, "angle", error);
+    static const char* const names[] = {"deg", "rad"};  // from AngleMode::kDegrees
+    return Pick(text, names, 2, AngleMode::kDegrees, angleMode, "angle", error);
 }
 
 bool ParseDisplay(const std::string& text, int& displayType, std::string& error) {

@@ -6,13 +6,13 @@ class IProfile;
 
 // The calculator's settings that tavcalc starts from.
 struct CliSettings {
-    int angleMode = 1;    // 1 DEG, 2 RAD
-    int baseMode = 1;     // 1 DEC .. 4 OCT
+    int angleMode = 1;    // an AngleMode
+    int baseMode = 1;     // a BaseMode
     int displayType = 3;  // Currency-punctuated
     int precision = 7;
 };
 
-// Reads "Config"/"Display Type", "Precision", "Angle Type" and "Base Type"; never writes.
+// Reads "Config"/"Display Type" and "Precision"; the angle is DEG and the base DEC. Never writes.
 CliSettings ReadCliSettings(IProfile& store);
 
 // Whether a command-line word is an option rather than an expression: "--x" or "-letter".

@@ -1,20 +1,39 @@
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/CliCommand.h"
+#include "engine/NarrowText.h"
+
+namespace {
+
+std::string Shown(const std::string& utf8, bool keepLayout = false) {
+    std::string out;
+    out.reserve(utf8.size());
+    AppendShownUtf8(out, utf8, keepLayout);
+    return out;
+}
+
+void WriteError(int error) {
+    std::fprintf(stderr, "tavcalc: cannot write the output: %s\n", std::strerror(error));
+}
+
+}  // namespace
 
 int CliUsageError(const QString& message) {
     std::fprintf(stderr, "tavcalc: %s\nTry 'tavcalc --help' for more information.\n",
-                 message.toLocal8Bit().constData());
+                 Shown(message.toStdString()).c_str());
     return 2;
 }
 
+void CliWarn(const QString& text) {
+    std::fprintf(stderr, "tavcalc: %s\n", Shown(text.toStdString()).c_str());
+}
+
 void CliPrintLine(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 1);
-    for (char c : text) {
-        unsigned char u = static_cast<unsigned char>(c);
-        out += (u < 0x20 || u == 0x7f) ? '?' : c;
-    }
+    std::string out = Shown(text);
     out += '\n';
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
@@ -28,6 +47,47 @@ int CliFinish(int status, const std::string& out, const std::string& err) {
         CliPrintLine(err);
         return status;
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    const std::string text = Shown(out, true);
+    std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
+}
+
+int CliCheckOutput(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        WriteError(errno != 0 ? errno : EIO);
+        return 1;
+    }
+    return status;
+}
+
+void CliLineWriter::Line(const std::string& engineText) {
+    AppendShownLatin1(m_buffer, engineText);
+    m_buffer += '\n';
+    if (m_buffer.size() >= (1u << 16)) {
+        Flush();
+    }
+}
+
+void CliLineWriter::Flush() {
+    size_t done = 0;
+    while (m_error == 0 && done < m_buffer.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, m_buffer.data() + done, m_buffer.size() - done);
+        if (n < 0) {
+            if (errno != EINTR) {
+                m_error = errno;
+            }
+            continue;
+        }
+        done += static_cast<size_t>(n);
+    }
+    m_buffer.clear();
+}
+
+int CliLineWriter::Finish(int status) {
+    Flush();
+    if (m_error != 0) {
+        WriteError(m_error);
+        return 1;
+    }
+    return status;
 }

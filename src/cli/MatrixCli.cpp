@@ -14,7 +14,7 @@ int Run(const CliRun& run) {
         return CliUsageError(QString::fromStdString(err));
     }
     if (!err.empty()) {
-        std::fprintf(stderr, "tavcalc: %s\n", err.c_str());
+        CliWarn(QString::fromStdString(err));
     }
     return status;
 }

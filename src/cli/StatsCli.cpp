@@ -15,7 +15,7 @@ int Run(const CliRun& run) {
         return CliUsageError(QString::fromStdString(err));
     }
     if (status != 0) {
-        std::fprintf(stderr, "tavcalc: %s\n", err.c_str());
+        CliWarn(QString::fromStdString(err));
         return status;
     }
     std::fwrite(out.data(), 1, out.size(), stdout);

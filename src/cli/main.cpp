@@ -2,14 +2,17 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <clocale>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/CliCommand.h"
 #include "cli/CliOptions.h"
+#include "profile/MemoryProfile.h"
 #include "profile/SettingsProfile.h"
 
 namespace {
@@ -17,8 +20,20 @@ namespace {
 // The commands besides evaluating, in the order of --help; a new command is its file and a
 // line here.
 std::vector<const CliCommand*> Commands() {
-    return {&ConvertCliCommand(), &ListUnitsCliCommand(), &StatsCliCommand(),
-            &RegressionCliCommand(), &MatrixCliCommand()};
+    return {&ConvertCliCommand(),    &ListUnitsCliCommand(), &StatsCliCommand(),
+            &RegressionCliCommand(), &MatrixCliCommand(),    &PlotCliCommand()};
+}
+
+// Whether the command line belongs to a command that draws; read before the application
+// exists, from the raw words.
+bool NeedsGui(int argc, char* argv[]) {
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    for (const CliCommand* c : Commands()) {
+        if (c->needsGui && c->claims && c->claims(words)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 struct Chosen {
@@ -45,10 +60,34 @@ QString NoExpressionsMessage(const std::vector<const CliCommand*>& commands) {
     return text + " take no expressions";
 }
 
+const char* const kNoSettings = "--no-settings";
+
+// The desktop program's settings, read only; with --no-settings an empty store, so a script
+// sees the first-start defaults whatever the desktop program was left in.
+std::unique_ptr<IProfile> OpenStore(bool noSettings) {
+    if (noSettings) {
+        return std::make_unique<CMemoryProfile>();
+    }
+    auto store = std::make_unique<CSettingsProfile>(ProfileAccess::ReadOnly);
+    if (store->RecoveredFromCorruption()) {
+        CliWarn(store->RecoveryMessage());
+    }
+    return store;
+}
+
 }  // namespace
 
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+namespace {
+
+int Run(int argc, char* argv[]) {
+    std::unique_ptr<QCoreApplication> app;
+    if (NeedsGui(argc, argv)) {
+        // Pictures are drawn into images only; no window opens and no display is needed.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setOrganizationName("Tav Calculator");
     QCoreApplication::setApplicationName("Tav Calculator");
     QCoreApplication::setApplicationVersion(TAV_VERSION);
@@ -58,19 +97,20 @@ int main(int argc, char* argv[]) {
     const std::vector<const CliCommand*> commands = Commands();
     {
         std::vector<std::string> words;
+        bool noSettings = false;
         for (const QString& a : QCoreApplication::arguments().mid(1)) {
-            words.push_back(a.toLocal8Bit().toStdString());
+            if (a == kNoSettings) {
+                noSettings = true;
+            } else {
+                words.push_back(a.toLocal8Bit().toStdString());
+            }
         }
         for (const CliCommand* c : commands) {
             if (c->claims && c->claims(words)) {
                 const QCommandLineParser unused;
                 std::vector<std::string> none;
-                CSettingsProfile store;
-                if (store.RecoveredFromCorruption()) {
-                    std::fprintf(stderr, "tavcalc: %s\n",
-                                 store.RecoveryMessage().toLocal8Bit().constData());
-                }
-                return c->run(CliRun{words, unused, none, store});
+                const std::unique_ptr<IProfile> store = OpenStore(noSettings);
+                return c->run(CliRun{words, unused, none, *store});
             }
         }
     }
@@ -95,6 +135,9 @@ int main(int argc, char* argv[]) {
                 if (c.command == command) {
                     entry = &c;
                 }
+            }
+            if (entry && command->valueCount > 0) {
+                return CliUsageError(QString("%1 is given more than once").arg(command->option));
             }
             if (!entry) {
                 entry = &chosen.emplace_back(Chosen{command, {}});
@@ -134,11 +177,22 @@ int main(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Evaluates calculator expressions exactly as Tav Calculator's \"=\" does and prints, one\n"
-        "line per expression, the text of the result line. Without EXPRESSION, reads standard\n"
-        "input, one expression per line. Defaults come from Tav Calculator's settings.\n"
-        "Put -- before expressions that start with a dash and a letter (-- -pi).");
+        "line per expression, the text of the result line. An EXPRESSION of - reads standard\n"
+        "input, one expression per line, and so does no EXPRESSION at all; at a terminal that\n"
+        "is an interactive session with line editing and history (Ctrl+D ends it).\n"
+        "The base is dec and the angle deg unless an option says otherwise; the display type,\n"
+        "precision, macros, memory variables, constants and conversions of your own come from\n"
+        "Tav Calculator's settings. Put -- before expressions that start with a dash and a\n"
+        "letter (-- -pi).\n"
+        "\n"
+        "Exit status: 0 when every expression was evaluated, 1 when one could not be (its\n"
+        "message is printed in its place) or a command failed, 2 for a wrong command line.");
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(QCommandLineOption(
+        QString(kNoSettings).mid(2),
+        "Ignore Tav Calculator's settings: first-start defaults, no macros, memory variables "
+        "or conversions of your own."));
     AddEvaluateOptions(parser);
     parser.addPositionalArgument("expression", "Expressions to evaluate.", "[EXPRESSION ...]");
     // Shown in --help only; read above, since they may take several values.
@@ -152,20 +206,24 @@ int main(int argc, char* argv[]) {
         parser.showHelp(0);
     }
     if (parser.isSet("version")) {
-        parser.showVersion();
+        std::printf("tavcalc (Tav Calculator) %s\n", TAV_VERSION);
+        return 0;
     }
 
     if (!chosen.empty() && (!expressions.empty() || chosen.size() > 1)) {
         return CliUsageError(NoExpressionsMessage(commands));
     }
-    CSettingsProfile store(ProfileAccess::ReadOnly);
-    if (store.RecoveredFromCorruption()) {
-        std::fprintf(stderr, "tavcalc: %s\n", store.RecoveryMessage().toLocal8Bit().constData());
-    }
+    const std::unique_ptr<IProfile> store = OpenStore(parser.isSet(QString(kNoSettings).mid(2)));
     if (!chosen.empty()) {
-        const CliRun run{chosen.front().values, parser, expressions, store};
+        const CliRun run{chosen.front().values, parser, expressions, *store};
         return chosen.front().command->run(run);
     }
     const std::vector<std::string> none;
-    return RunEvaluate(CliRun{none, parser, expressions, store});
+    return RunEvaluate(CliRun{none, parser, expressions, *store});
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    return CliCheckOutput(Run(argc, argv));
 }

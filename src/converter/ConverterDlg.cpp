@@ -234,6 +234,13 @@ void CConverterDlg::OnValueChange() {
 }
 
 void CConverterDlg::OnOk() {
+    // The value field is validated first, as the data exchange of OK does: an empty or invalid
+    // value is prompted for, never closed on with the previous value's result.
+    if (!DdxDouble(m_host, ValueField(), m_value)) {
+        ValueField()->setFocus();
+        return;
+    }
+    Convert();
     if (!m_errorText.isEmpty()) {
         m_host.MessageBox(QStringLiteral("Converting value is error"), kCaption, MsgIcon::Stop,
                           MsgButtons::Ok);
@@ -243,10 +250,7 @@ void CConverterDlg::OnOk() {
 }
 
 void CConverterDlg::OnMem() {
-    MemoryPopup popup;
-    popup.validResult = m_errorText.isEmpty();
-    popup.lastResult = m_lastResult;
-    popup.memory = &m_memory;
+    MemoryPopup popup{m_errorText.isEmpty(), m_lastResult, &m_memory};
     popup.recallMemory = [this] {
         PutValue(FromCore(m_converter.m_format.FormatNumber(m_memory)).remove(u','));
     };

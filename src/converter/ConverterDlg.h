@@ -6,6 +6,7 @@
 #include "converter/UnitConverter.h"
 #include "memory/MemoryPopup.h"
 #include "platform/DialogBase.h"
+#include "platform/ExpressionLine.h"
 
 class IProfile;
 class QComboBox;
@@ -45,9 +46,9 @@ public:
         kOutputUnit = 1032,
         kInputGroup = 1052,
         kOutputGroup = 1053,
-        kCopy = 57634,  // the command bar
-        kCut = 57635,
-        kPaste = 57637,
+        kCopy = kClipboardCopy,  // the command bar
+        kCut = kClipboardCut,
+        kPaste = kClipboardPaste,
     };
     // Commands of the MEM popup.
     using enum MemoryPopupCmd::Command;

@@ -12,12 +12,8 @@ std::string RecordSection(int index) {
 }  // namespace
 
 int ReadUserConversionCount(IProfile& profile) {
-    int count =
-        profile.GetProfileInt(UserConvertKeys::kCountSection, UserConvertKeys::kCountEntry, 0);
-    if (count < 0) {
-        return 0;
-    }
-    return count > kMaxUserConversions ? kMaxUserConversions : count;
+    return ReadProfileCount(profile, UserConvertKeys::kCountSection, UserConvertKeys::kCountEntry,
+                            kMaxUserConversions);
 }
 
 UnitTable LoadUserConversions(IProfile& profile) {

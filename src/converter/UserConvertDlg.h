@@ -6,6 +6,7 @@
 #include "converter/UnitTables.h"
 #include "converter/UserConversions.h"
 #include "platform/DialogBase.h"
+#include "platform/ExpressionLine.h"
 
 class IProfile;
 class QLineEdit;
@@ -31,9 +32,9 @@ public:
         kListLabel = 1021,
         kFromName = 1050,
         kList = 1051,
-        kCopy = 57634,  // the command bar
-        kCut = 57635,
-        kPaste = 57637,
+        kCopy = kClipboardCopy,  // the command bar
+        kCut = kClipboardCut,
+        kPaste = kClipboardPaste,
     };
 
     CUserConvertDlg(IProfile& profile, IHost& host, const CLogicalScreen& screen,

@@ -5,16 +5,14 @@
 #include <string_view>
 
 #include "engine/AngleMode.h"
+#include "engine/EngineMath.h"
 #include "format/BaseMode.h"
 #include "format/Int32.h"
 
 using namespace engine_shared;
+using namespace engine_math;
 
 namespace {
-
-bool OpIn(char op, std::string_view set) {
-    return op != 0 && set.find(op) != set.npos;
-}
 
 // Kinds of operator present in a range; passes with nothing to do are skipped.
 enum RangeContent : unsigned {
@@ -75,52 +73,26 @@ unsigned ContentOf(char op) {
     return kContent.bits[static_cast<unsigned char>(op)];
 }
 
-// True for a finite value that survives the round trip through a 32-bit integer.
-bool IsInt32Value(double v) {
-    return std::isfinite(v) && static_cast<double>(ToInt32(v)) == v;
-}
+}  // namespace
 
-// -1 where the factorial is not defined. Once the product is infinite it stays so, which keeps
-// operands near 2^31 from costing seconds.
-double Factorial(double x) {
-    if (!IsInt32Value(x)) {
-        return -1.0;
+// The operators of one level of binary operators, as a table: the passes ask at every token.
+struct OperatorSet {
+    bool has[256] = {};
+    constexpr explicit OperatorSet(std::string_view ops) {
+        for (char op : ops) {
+            has[static_cast<unsigned char>(op)] = true;
+        }
     }
-    const int32_t n = ToInt32(x);
-    if (n == 0) {
-        return 1.0;
-    }
-    if (n < 0) {
-        return -1.0;
-    }
-    double product = 1.0;
-    for (int32_t k = n; k >= 1 && !std::isinf(product); --k) {
-        product *= k;
-    }
-    return product;
-}
+    constexpr bool Has(char op) const { return has[static_cast<unsigned char>(op)]; }
+};
 
-// The shift count is the non-negative remainder of the integer count modulo 256.
-int ShiftCount(double right) {
-    return ((ToInt32(right) % 256) + 256) % 256;
-}
+namespace {
 
-double ShiftLeft(double left, double right) {
-    const int count = ShiftCount(right);
-    if (count >= 32) {
-        return 0.0;
-    }
-    return static_cast<int32_t>(static_cast<uint32_t>(ToInt32(left)) << count);
-}
-
-double ShiftRight(double left, double right) {
-    const int32_t a = ToInt32(left);
-    const int count = ShiftCount(right);
-    if (count >= 32) {
-        return a < 0 ? -1.0 : 0.0;
-    }
-    return a >> count;
-}
+constexpr OperatorSet kCounts("pc");             // permutations and combinations
+constexpr OperatorSet kProducts("*/%<>");        // and the shifts
+constexpr OperatorSet kIntegerProducts("*/<>");  // the integer bases have no remainder
+constexpr OperatorSet kSums("+-");
+constexpr OperatorSet kIntegerSums("+-aoxy");  // with and, or, xor and xnor
 
 struct IntegerMode {
     int radix;
@@ -182,7 +154,7 @@ void CCalcEngine::EvaluateText(char* text, size_t length) {
     }
     const int syntax = m_baseMode == BaseMode::kDecimal
                            ? CheckDecimalSyntax(m_tokens.data(), m_tokenCount, false)
-                           : CheckIntegerSyntax();
+                           : CheckIntegerSyntax(m_tokens.data(), m_tokenCount);
     if (syntax != 0) {
         SetError(syntax, "");
         return;
@@ -301,84 +273,6 @@ bool CCalcEngine::TokenizeInteger(std::string_view text) {
         SetError(error.code, error.arg);
     }
     return ok;
-}
-
-int CCalcEngine::CheckIntegerSyntax() const {
-    if (!ParenthesesMatch(m_tokens.data(), m_tokenCount)) {
-        return 1;
-    }
-    for (int i = 0; i < m_tokenCount; ++i) {
-        const CalcToken& t = m_tokens[i];
-        const CalcToken* prev = i > 0 ? &m_tokens[i - 1] : nullptr;
-        const CalcToken* next = i < m_tokenCount - 1 ? &m_tokens[i + 1] : nullptr;
-        const bool prevNumber = prev != nullptr && prev->isNumber == 1;
-        const bool nextNumber = next != nullptr && next->isNumber == 1;
-        if (t.isNumber == 1) {
-            if ((prev != nullptr && prev->op == ')') || (next != nullptr && next->op == '(')) {
-                return 2;
-            }
-            continue;
-        }
-        if (t.priority == TokenPriority::kOperator) {
-            if (next == nullptr) {
-                return 2;
-            }
-            if (prev == nullptr && OpIn(t.op, "*/aoxy<>")) {
-                return 2;
-            }
-        }
-        switch (t.op) {
-            case '+':
-            case '-':
-                if (next != nullptr && !nextNumber && !OpIn(next->op, "n(+-")) {
-                    return 2;
-                }
-                break;
-            case 'a':
-            case 'o':
-            case 'x':
-            case 'y':
-                if (prev != nullptr && !prevNumber && prev->op != ')') {
-                    return 2;
-                }
-                if (next != nullptr && !nextNumber && !OpIn(next->op, "(n")) {
-                    return 2;
-                }
-                break;
-            case 'n':
-                if (prev != nullptr && (prevNumber || !OpIn(prev->op, "*/+-<>(aoxy"))) {
-                    return 2;
-                }
-                if (next != nullptr && !nextNumber && next->op != '(') {
-                    return 2;
-                }
-                break;
-            case '*':
-            case '/':
-            case '<':
-            case '>':
-                if (prev != nullptr && !prevNumber && prev->op != ')') {
-                    return 2;
-                }
-                if (next != nullptr && !nextNumber && !OpIn(next->op, "(+-n")) {
-                    return 2;
-                }
-                break;
-            case '(':
-                if ((prev != nullptr && prev->op == ')') || (next != nullptr && next->op == ')')) {
-                    return 2;
-                }
-                break;
-            case ')':
-                if ((prev != nullptr && prev->op == '(') || (next != nullptr && next->op == '(')) {
-                    return 2;
-                }
-                break;
-            default:
-                break;
-        }
-    }
-    return 0;
 }
 
 void CCalcEngine::Drive() {
@@ -601,30 +495,21 @@ bool CCalcEngine::ApplyFactorials(int first, int last) {
 }
 
 bool CCalcEngine::ApplyPermutations(int first, int last) {
-    for (int i = first; i < last; ++i) {
-        const bool perm = IsOperator(i, 'p');
-        if (!perm && !IsOperator(i, 'c')) {
-            continue;
-        }
-        int left;
-        int right;
-        if (!Operands(i, left, right)) {
-            return false;
-        }
-        const double n = m_tokens[left].value;
-        const double r = m_tokens[right].value;
-        if (r > n || n < 0 || r < 0) {
-            SetError(EngineError::kLimit, perm ? "Permutation" : "Combination");
-            return false;
-        }
-        if (!IsInt32Value(n) || !IsInt32Value(r)) {
-            SetError(EngineError::kNonInteger, perm ? "Permu.." : "Combi..");
-            return false;
-        }
-        const double value = perm ? Factorial(n) / Factorial(n - r)
-                                  : Factorial(n) / (Factorial(n - r) * Factorial(r));
-        Combine(i, left, right, value);
+    return ApplyBinary(first, last, kCounts, false, &CCalcEngine::CountValue);
+}
+
+bool CCalcEngine::CountValue(char op, double n, double r, double& value) {
+    const bool perm = op == 'p';
+    if (r > n || n < 0 || r < 0) {
+        SetError(EngineError::kLimit, perm ? "Permutation" : "Combination");
+        return false;
     }
+    if (!IsInt32Value(n) || !IsInt32Value(r)) {
+        SetError(EngineError::kNonInteger, perm ? "Permu.." : "Combi..");
+        return false;
+    }
+    value =
+        perm ? Factorial(n) / Factorial(n - r) : Factorial(n) / (Factorial(n - r) * Factorial(r));
     return true;
 }
 
@@ -650,72 +535,44 @@ bool CCalcEngine::ApplyPowers(int first, int last) {
 }
 
 bool CCalcEngine::ApplyMultiplicative(int first, int last, bool remainder) {
-    for (int i = first; i < last; ++i) {
-        const char op = m_tokens[i].isNumber == 0 ? m_tokens[i].op : 0;
-        if (op == 0 || ContentOf(op) != kHasProducts || (op == '%' && !remainder)) {
-            continue;
-        }
-        int left;
-        int right;
-        if (!Operands(i, left, right)) {
-            return false;
-        }
-        const double a = m_tokens[left].value;
-        const double b = m_tokens[right].value;
-        if (!std::isfinite(a) || !std::isfinite(b)) {
-            SetError(EngineError::kOutOfRange, "");
-            return false;
-        }
-        double value = 0.0;
-        switch (op) {
-            case '*':
-                value = a * b;
-                break;
-            case '/':
-                if (b == 0) {
-                    SetError(EngineError::kLimit, "Division");
-                    return false;
-                }
-                value = a / b;
-                break;
-            case '%':
-                if (b == 0) {
-                    SetError(EngineError::kLimit, "Remainder");
-                    return false;
-                }
-                value = std::fmod(a, b);
-                break;
-            case '<':
-                value = ShiftLeft(a, b);
-                break;
-            default:
-                value = ShiftRight(a, b);
-                break;
-        }
-        Combine(i, left, right, value);
+    return ApplyBinary(first, last, remainder ? kProducts : kIntegerProducts, true,
+                       &CCalcEngine::ProductValue);
+}
+
+bool CCalcEngine::ProductValue(char op, double a, double b, double& value) {
+    switch (op) {
+        case '*':
+            value = a * b;
+            return true;
+        case '/':
+            if (b == 0) {
+                SetError(EngineError::kLimit, "Division");
+                return false;
+            }
+            value = a / b;
+            return true;
+        case '%':
+            if (b == 0) {
+                SetError(EngineError::kLimit, "Remainder");
+                return false;
+            }
+            value = std::fmod(a, b);
+            return true;
+        case '<':
+            value = ShiftLeft(a, b);
+            return true;
+        default:
+            value = ShiftRight(a, b);
+            return true;
     }
-    return true;
 }
 
 bool CCalcEngine::ApplyAdditive(int first, int last) {
-    for (int i = first; i < last; ++i) {
-        const bool plus = IsOperator(i, '+');
-        if (!plus && !IsOperator(i, '-')) {
-            continue;
-        }
-        int left;
-        int right;
-        if (!Operands(i, left, right)) {
-            return false;
-        }
-        const double a = m_tokens[left].value;
-        const double b = m_tokens[right].value;
-        if (!std::isfinite(a) || !std::isfinite(b)) {
-            SetError(EngineError::kOutOfRange, "");
-            return false;
-        }
-        Combine(i, left, right, plus ? a + b : a - b);
-    }
+    return ApplyBinary(first, last, kSums, true, &CCalcEngine::SumValue);
+}
+
+bool CCalcEngine::SumValue(char op, double a, double b, double& value) {
+    value = op == '+' ? a + b : a - b;
     return true;
 }
 
@@ -740,9 +597,39 @@ bool CCalcEngine::ApplyComplements(int first, int last) {
 }
 
 bool CCalcEngine::ApplyIntegerAdditive(int first, int last) {
+    return ApplyBinary(first, last, kIntegerSums, true, &CCalcEngine::IntegerSumValue);
+}
+
+bool CCalcEngine::IntegerSumValue(char op, double a, double b, double& value) {
+    switch (op) {
+        case '+':
+            value = a + b;
+            break;
+        case '-':
+            value = a - b;
+            break;
+        case 'a':
+            value = ToInt32(a) & ToInt32(b);
+            break;
+        case 'o':
+            value = ToInt32(a) | ToInt32(b);
+            break;
+        case 'x':
+            value = ToInt32(a) ^ ToInt32(b);
+            break;
+        default:
+            value = ~(ToInt32(a) ^ ToInt32(b));
+            break;
+    }
+    return true;
+}
+
+// One left-to-right pass over a level of binary operators: each takes the live numbers on both
+// sides, which must be finite where finiteOperands says so, and leaves its value in the left.
+bool CCalcEngine::ApplyBinary(int first, int last, const OperatorSet& ops, bool finiteOperands,
+                              BinaryValue value) {
     for (int i = first; i < last; ++i) {
-        const char op = m_tokens[i].isNumber == 0 ? m_tokens[i].op : 0;
-        if (op == 0 || (ContentOf(op) & (kHasSigns | kHasBitwise)) == 0) {
+        if (m_tokens[i].isNumber != 0 || !ops.Has(m_tokens[i].op)) {
             continue;
         }
         int left;
@@ -752,32 +639,15 @@ bool CCalcEngine::ApplyIntegerAdditive(int first, int last) {
         }
         const double a = m_tokens[left].value;
         const double b = m_tokens[right].value;
-        if (!std::isfinite(a) || !std::isfinite(b)) {
+        if (finiteOperands && (!std::isfinite(a) || !std::isfinite(b))) {
             SetError(EngineError::kOutOfRange, "");
             return false;
         }
-        double value;
-        switch (op) {
-            case '+':
-                value = a + b;
-                break;
-            case '-':
-                value = a - b;
-                break;
-            case 'a':
-                value = ToInt32(a) & ToInt32(b);
-                break;
-            case 'o':
-                value = ToInt32(a) | ToInt32(b);
-                break;
-            case 'x':
-                value = ToInt32(a) ^ ToInt32(b);
-                break;
-            default:
-                value = ~(ToInt32(a) ^ ToInt32(b));
-                break;
+        double result = 0.0;
+        if (!(this->*value)(m_tokens[i].op, a, b, result)) {
+            return false;
         }
-        Combine(i, left, right, value);
+        Combine(i, left, right, result);
     }
     return true;
 }

@@ -10,6 +10,8 @@
 #include "engine/EngineShared.h"
 #include "format/BaseMode.h"
 
+struct OperatorSet;
+
 // Evaluates calculator expressions by reducing a fixed token array in place. Callers set
 // m_angleMode and m_baseMode, call Evaluate (or fill the tokens and call EvaluateTokens), then
 // read m_resultText ("" on success) and m_result.
@@ -44,7 +46,6 @@ public:
 
 private:
     bool TokenizeInteger(std::string_view text);
-    int CheckIntegerSyntax() const;
     void Drive();
     void EvaluateRange(int first, int last);
     void EvaluateDecimalRange(int first, int last);
@@ -63,6 +64,16 @@ private:
     bool ApplyComplements(int first, int last);
     bool ApplyIntegerAdditive(int first, int last);
     bool ComputeFunction(int32_t code, double x, double& result);
+
+    // The binary operator levels run as one pass over the operators in a set; the value of
+    // one operator, false after an error.
+    using BinaryValue = bool (CCalcEngine::*)(char op, double a, double b, double& value);
+    bool ApplyBinary(int first, int last, const OperatorSet& ops, bool finiteOperands,
+                     BinaryValue value);
+    bool CountValue(char op, double n, double r, double& value);
+    bool ProductValue(char op, double a, double b, double& value);
+    bool SumValue(char op, double a, double b, double& value);
+    bool IntegerSumValue(char op, double a, double b, double& value);
 
     bool IsLive(int i) const { return m_tokens[i].isNumber == 1; }
     bool IsOperator(int i, char op) const {

@@ -9,10 +9,6 @@ namespace engine_shared {
 
 namespace {
 
-bool IsSign(char c) {
-    return c == '+' || c == '-';
-}
-
 // The conversion of a number text of at most 30 characters; like atof, but independent of the
 // C locale (a GUI may have switched the decimal separator) and without copying.
 double ParseNumberText(const char* first, const char* last) {
@@ -303,21 +299,104 @@ bool IsVariable(char op) {
     return op == 'x' || op == 'y' || op == 'z';
 }
 
-// Operators that may neither start an expression nor follow a non-operand.
-bool IsBinaryOnly(char op) {
-    switch (op) {
-        case '*':
-        case '/':
-        case '^':
-        case '%':
-        case 'p':
-        case 'c':
-        case '<':
-        case '>':
-            return true;
-        default:
-            return false;
+// What may stand next to a token on one side. edge: the token may begin (before) or end (after)
+// the expression. allowed: the neighbours it may have, '#' for a number; nullptr for any
+// neighbour but those in denied.
+struct NeighbourRule {
+    bool edge;
+    const char* allowed;
+    const char* denied;
+};
+
+// The neighbours of one kind of token.
+struct SyntaxRule {
+    char op;  // '#' for a number (a formula's variables included)
+    NeighbourRule before;
+    NeighbourRule after;
+};
+
+// One table for the decimal, integer and formula checks. Operators of one mode never occur in
+// the other, so the lists hold both modes' operators: 'F' and '!' only come in decimal
+// expressions, 'n' (not) only in integer ones.
+constexpr SyntaxRule kSyntaxRules[] = {
+    {'#', {true, nullptr, ")"}, {true, nullptr, "(F"}},
+    {'+', {true, nullptr, ""}, {false, "#F(n+-", nullptr}},
+    {'-', {true, nullptr, ""}, {false, "#F(n+-", nullptr}},
+    {'!', {false, "#)", nullptr}, {true, ")+-*/^%pc<>", nullptr}},
+    {'*', {false, "#)!", nullptr}, {false, "#(F+-n", nullptr}},
+    {'/', {false, "#)!", nullptr}, {false, "#(F+-n", nullptr}},
+    {'<', {false, "#)!", nullptr}, {false, "#(F+-n", nullptr}},
+    {'>', {false, "#)!", nullptr}, {false, "#(F+-n", nullptr}},
+    {'^', {false, "#)!", nullptr}, {false, "#(F+-", nullptr}},
+    {'%', {false, "#)!", nullptr}, {false, "#(F+-", nullptr}},
+    {'p', {false, "#)!", nullptr}, {false, "#(F+-", nullptr}},
+    {'c', {false, "#)!", nullptr}, {false, "#(F+-", nullptr}},
+    {'a', {false, "#)", nullptr}, {false, "#(n", nullptr}},         // and
+    {'o', {false, "#)", nullptr}, {false, "#(n", nullptr}},         // or
+    {'x', {false, "#)", nullptr}, {false, "#(n", nullptr}},         // xor
+    {'y', {false, "#)", nullptr}, {false, "#(n", nullptr}},         // xnor
+    {'n', {true, "*/+-<>(aoxy", nullptr}, {false, "#(", nullptr}},  // not
+    {'(', {true, nullptr, ")"}, {true, nullptr, ")"}},
+    {')', {true, nullptr, "("}, {true, nullptr, "("}},
+    {'F', {true, nullptr, ""}, {false, nullptr, ")"}},
+};
+
+// The operators each mode's tokenizer makes. Another operator (in a token array filled by
+// hand) may only not end the expression.
+constexpr std::string_view kDecimalOperators = "+-!*/<>^%pc()F";
+constexpr std::string_view kIntegerOperators = "+-*/<>aoxyn()";
+constexpr SyntaxRule kOtherOperator = {0, {true, nullptr, ""}, {false, nullptr, ""}};
+
+bool Lists(const char* list, char key) {
+    return list != nullptr && std::string_view(list).find(key) != std::string_view::npos;
+}
+
+bool NeighbourFits(const NeighbourRule& rule, const CalcToken* neighbour) {
+    if (neighbour == nullptr) {
+        return rule.edge;
     }
+    const char key = neighbour->isNumber == 1 ? '#' : neighbour->op;
+    return rule.allowed != nullptr ? Lists(rule.allowed, key) : !Lists(rule.denied, key);
+}
+
+const SyntaxRule* RuleOf(const CalcToken& t, std::string_view operators) {
+    const char key = t.isNumber == 1 ? '#' : t.op;
+    if (key != '#' && (key == 0 || operators.find(key) == std::string_view::npos)) {
+        return t.priority == TokenPriority::kOperator ? &kOtherOperator : nullptr;
+    }
+    for (const SyntaxRule& rule : kSyntaxRules) {
+        if (rule.op == key) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}
+
+int CheckSyntax(const CalcToken* tokens, int32_t count, std::string_view operators,
+                bool formulaRules) {
+    if (!ParenthesesMatch(tokens, count)) {
+        return static_cast<int>(EngineError::kParentheses);
+    }
+    constexpr int kSyntax = static_cast<int>(EngineError::kSyntax);
+    for (int32_t i = 0; i < count; ++i) {
+        const CalcToken& t = tokens[i];
+        const CalcToken* prev = i > 0 ? &tokens[i - 1] : nullptr;
+        const CalcToken* next = i < count - 1 ? &tokens[i + 1] : nullptr;
+        const SyntaxRule* rule = RuleOf(t, operators);
+        if (rule == nullptr) {
+            continue;
+        }
+        if (!NeighbourFits(rule->before, prev) || !NeighbourFits(rule->after, next)) {
+            return kSyntax;
+        }
+        // Nothing stands between a formula's variable and a number or another variable.
+        if (formulaRules && t.isNumber == 1 &&
+            ((prev != nullptr && IsVariable(prev->op)) ||
+             (next != nullptr && IsVariable(next->op)))) {
+            return kSyntax;
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -337,94 +416,11 @@ bool ParenthesesMatch(const CalcToken* tokens, int32_t count) {
 }
 
 int CheckDecimalSyntax(const CalcToken* tokens, int32_t count, bool formulaRules) {
-    if (!ParenthesesMatch(tokens, count)) {
-        return 1;
-    }
-    const auto isNumber = [](const CalcToken* t) { return t->isNumber == 1; };
-    for (int32_t i = 0; i < count; ++i) {
-        const CalcToken& t = tokens[i];
-        const CalcToken* prev = i > 0 ? &tokens[i - 1] : nullptr;
-        const CalcToken* next = i < count - 1 ? &tokens[i + 1] : nullptr;
-        if (isNumber(&t)) {
-            if (prev != nullptr && prev->op == ')') {
-                return 2;
-            }
-            if (next != nullptr && (next->op == '(' || next->op == 'F')) {
-                return 2;
-            }
-            if (formulaRules) {
-                if (prev != nullptr && (prev->op == ')' || IsVariable(prev->op))) {
-                    return 2;
-                }
-                if (next != nullptr &&
-                    (next->op == '(' || next->op == 'F' || IsVariable(next->op))) {
-                    return 2;
-                }
-            }
-            continue;
-        }
-        if (t.priority == TokenPriority::kOperator) {
-            if (next == nullptr && t.op != '!') {
-                return 2;
-            }
-            if (prev == nullptr && (t.op == '!' || IsBinaryOnly(t.op))) {
-                return 2;
-            }
-        }
-        switch (t.op) {
-            case '+':
-            case '-':
-                if (next != nullptr && !isNumber(next) && next->op != 'F' && next->op != '(' &&
-                    !IsSign(next->op)) {
-                    return 2;
-                }
-                break;
-            case '!':
-                if (prev != nullptr && !isNumber(prev) && prev->op != ')') {
-                    return 2;
-                }
-                if (next != nullptr && next->op != ')' && !IsSign(next->op) &&
-                    !IsBinaryOnly(next->op)) {
-                    return 2;
-                }
-                break;
-            case '*':
-            case '/':
-            case '^':
-            case '%':
-            case 'p':
-            case 'c':
-            case '<':
-            case '>':
-                if (prev != nullptr && !isNumber(prev) && prev->op != ')' && prev->op != '!') {
-                    return 2;
-                }
-                if (next != nullptr && !isNumber(next) && next->op != '(' && next->op != 'F' &&
-                    !IsSign(next->op)) {
-                    return 2;
-                }
-                break;
-            case '(':
-                if ((prev != nullptr && prev->op == ')') || (next != nullptr && next->op == ')')) {
-                    return 2;
-                }
-                break;
-            case ')':
-                if ((prev != nullptr && prev->op == '(') || (next != nullptr && next->op == '(')) {
-                    return 2;
-                }
-                break;
-            case 'F':
-                // A function needs something after it: "sin " must not reach the evaluator.
-                if (next == nullptr || next->op == ')') {
-                    return 2;
-                }
-                break;
-            default:
-                break;
-        }
-    }
-    return 0;
+    return CheckSyntax(tokens, count, kDecimalOperators, formulaRules);
+}
+
+int CheckIntegerSyntax(const CalcToken* tokens, int32_t count) {
+    return CheckSyntax(tokens, count, kIntegerOperators, false);
 }
 
 }  // namespace engine_shared

@@ -105,5 +105,7 @@ bool ParenthesesMatch(const CalcToken* tokens, int32_t count);
 // Decimal syntax check; formulaRules adds the neighbour rules of variables. Returns 0, or the
 // error (kParentheses or kSyntax) as its number.
 int CheckDecimalSyntax(const CalcToken* tokens, int32_t count, bool formulaRules);
+// The same for the integer bases' tokens.
+int CheckIntegerSyntax(const CalcToken* tokens, int32_t count);
 
 }  // namespace engine_shared

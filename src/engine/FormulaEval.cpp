@@ -4,14 +4,18 @@
 
 void EvaluateFormula(const CFormulaEngine& formula, CCalcEngine& engine, double x, double y,
                      double z) {
+    EvaluateTokenArray(formula.m_tokens.data(), formula.m_tokenCount, formula.m_resultText.empty(),
+                       engine, x, y, z);
+}
+
+void EvaluateTokenArray(const CalcToken* tokens, int32_t count, bool parsed, CCalcEngine& engine,
+                        double x, double y, double z) {
     // Only the tokens in use are copied: no step of the evaluation looks past m_tokenCount, and
     // the grapher calls this for every pixel column.
-    const int count = formula.m_tokenCount < 0            ? 0
-                      : formula.m_tokenCount > MAX_TOKENS ? MAX_TOKENS
-                                                          : formula.m_tokenCount;
-    engine.m_tokenCount = formula.m_tokenCount;
-    std::copy_n(formula.m_tokens.begin(), count, engine.m_tokens.begin());
-    for (int i = 0; i < count; ++i) {
+    const int n = count < 0 ? 0 : count > MAX_TOKENS ? MAX_TOKENS : count;
+    engine.m_tokenCount = count;
+    std::copy_n(tokens, n, engine.m_tokens.begin());
+    for (int i = 0; i < n; ++i) {
         CalcToken& t = engine.m_tokens[i];
         if (t.isNumber == 1 && (t.op == 'x' || t.op == 'y' || t.op == 'z')) {
             t.value = t.op == 'x' ? x : t.op == 'y' ? y : z;
@@ -21,5 +25,5 @@ void EvaluateFormula(const CFormulaEngine& formula, CCalcEngine& engine, double 
     // A formula that parsed has passed the stricter formula check, and putting numbers in place
     // of its variables changes nothing the decimal check looks at; the grapher is spared a
     // fifth of its work per column.
-    engine.EvaluateTokens(!formula.m_resultText.empty());
+    engine.EvaluateTokens(!parsed);
 }

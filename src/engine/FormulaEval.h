@@ -8,3 +8,7 @@
 // grapher can call it once per pixel column.
 void EvaluateFormula(const CFormulaEngine& formula, CCalcEngine& engine, double x, double y = 0,
                      double z = 0);
+
+// The same for a token array of its own: parsed says whether it passed the formula's check.
+void EvaluateTokenArray(const CalcToken* tokens, int32_t count, bool parsed, CCalcEngine& engine,
+                        double x, double y = 0, double z = 0);

@@ -1,6 +1,7 @@
 #include "engine/Functions.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -23,20 +24,33 @@ struct CCodeIndex {
 };
 constexpr CCodeIndex kByCode;
 
+// fmod(d, m) == 0 for m > 0. An exact multiple of m divides to a whole quotient, so a quotient
+// with a fraction settles it without the costlier fmod.
+bool IsMultipleOf(double d, double m) {
+    const double q = d / m;
+    if (std::fabs(q) < 4503599627370496.0 && q != static_cast<double>(static_cast<int64_t>(q))) {
+        return false;
+    }
+    return std::fmod(d, m) == 0;
+}
+
 }  // namespace
 
 namespace engine_functions {
 
 bool Sin(double x, bool deg, double& result) {
     const double d = deg ? x : x * kRadToDeg;
-    result = std::fmod(d, 180.0) == 0 ? 0.0 : std::sin(deg ? x * kDegToRad : x);
+    result = IsMultipleOf(d, 180.0) ? 0.0 : std::sin(deg ? x * kDegToRad : x);
     return true;
 }
 
 // Exactly 0 at every odd multiple of 90 degrees, either sign.
 bool Cos(double x, bool deg, double& result) {
     const double d = std::fabs(deg ? x : x * kRadToDeg);
-    result = std::fmod(d, 180.0) == 90.0 ? 0.0 : std::cos(deg ? x * kDegToRad : x);
+    // fmod(d, 180) is 90 only for an odd multiple of 90, a multiple of 90 in particular.
+    result = IsMultipleOf(d, 90.0) && std::fmod(d, 180.0) == 90.0
+                 ? 0.0
+                 : std::cos(deg ? x * kDegToRad : x);
     return true;
 }
 

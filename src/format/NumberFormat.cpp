@@ -1,10 +1,12 @@
 #include "format/NumberFormat.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "format/BaseMode.h"
 #include "format/Int32.h"
 
 const char* const kOutOfRangeText = "Out of range(overflow or underflow)";
@@ -79,14 +81,38 @@ size_t ExponentPadding(const char* s, size_t len, size_t* pos) {
     return digits == 0 || digits >= 3 ? 0 : 3 - digits;
 }
 
+// The texts come from std::to_chars, which writes what printf's "%.*f", "%.*e" and "%.*g" write
+// in the "C" locale, and are read back with std::from_chars, which rounds as strtod does; with
+// stdio the C library's own functions are used (the reference a test holds them to).
+int Chars(char* buf, size_t size, double v, std::chars_format format, int precision) {
+    const std::to_chars_result r = std::to_chars(buf, buf + size - 1, v, format, precision);
+    *r.ptr = '\0';
+    return static_cast<int>(r.ptr - buf);
+}
+
+double ReadDouble(const char* text, size_t length, bool stdio) {
+    if (stdio) {
+        return std::strtod(text, nullptr);
+    }
+    double v = 0;
+    std::from_chars(text, text + length, v);
+    return v;
+}
+
 // Buffers handed to these are kBufSize long and the values in range, so nothing is cut off.
-int PrintFixed(char* buf, double v, int decimals) {
+int PrintFixed(char* buf, double v, int decimals, bool stdio) {
+    if (!stdio) {
+        return Chars(buf, kBufSize, v, std::chars_format::fixed, decimals);
+    }
     int n = std::snprintf(buf, kBufSize, "%.*f", decimals, v);
     return n < kBufSize ? n : kBufSize - 1;
 }
 
-int PrintExpo(char* buf, double v, int decimals) {
-    size_t len = static_cast<size_t>(std::snprintf(buf, kBufSize, "%.*e", decimals, v));
+int PrintExpo(char* buf, double v, int decimals, bool stdio) {
+    size_t len =
+        stdio
+            ? static_cast<size_t>(std::snprintf(buf, kBufSize, "%.*e", decimals, v))
+            : static_cast<size_t>(Chars(buf, kBufSize, v, std::chars_format::scientific, decimals));
     size_t pos = 0;
     size_t pad = ExponentPadding(buf, len, &pos);
     if (pad > 0 && len + pad < kBufSize) {
@@ -99,7 +125,7 @@ int PrintExpo(char* buf, double v, int decimals) {
 
 // v is already rounded to 15 significant digits and g is its "%.15g" text. Sets *fromText when
 // g itself is the fixed(result) text, which spares the caller a print.
-int AutoDecimalsOf(double v, const char* g, int nineRun, bool* fromText) {
+int AutoDecimalsOf(double v, const char* g, int nineRun, bool* fromText, bool stdio) {
     const char* dot = std::strchr(g, '.');
     if (std::strchr(g, 'e') == nullptr) {
         // A whole number within 15 digits prints exactly: every decimal is 0.
@@ -112,7 +138,7 @@ int AutoDecimalsOf(double v, const char* g, int nineRun, bool* fromText) {
     *fromText = false;
 
     char buf[kBufSize];
-    PrintFixed(buf, v, 13);
+    PrintFixed(buf, v, 13, stdio);
     const char* point = std::strchr(buf, '.');
     const char* f = point == nullptr ? "" : point + 1;
 
@@ -146,7 +172,7 @@ int AutoDecimalsOf(double v, const char* g, int nineRun, bool* fromText) {
 
     // The last two significant decimals at the very end: judge the value rounded to 12 decimals.
     if (lastNZ == 12 && 12 - prevNZ < 4) {
-        PrintFixed(buf, RoundToDecimals(v, 13), 12);
+        PrintFixed(buf, RoundToDecimals(v, 13), 12, stdio);
         point = std::strchr(buf, '.');
         f = point == nullptr ? "" : point + 1;
         lastNZ = -1;
@@ -167,7 +193,7 @@ int AutoDecimalsOf(double v, const char* g, int nineRun, bool* fromText) {
 }
 
 // Floating Point (and the body of Currency): automatic decimals, exponent form beyond 10^±12.
-int PrintFloating(char* buf, double v, int exponentPrecision, int nineRun) {
+int PrintFloating(char* buf, double v, int exponentPrecision, int nineRun, bool stdio) {
     if (v == 0) {
         buf[0] = '0';
         buf[1] = '\0';
@@ -175,42 +201,45 @@ int PrintFloating(char* buf, double v, int exponentPrecision, int nineRun) {
     }
     double a = std::fabs(v);
     if (a >= 1 ? std::log10(a) > 12 : std::log10(a) < -12) {
-        return PrintExpo(buf, v, exponentPrecision);
+        return PrintExpo(buf, v, exponentPrecision, stdio);
     }
     // The decimals are chosen for the value rounded to 15 significant digits, so digits a double
     // does not carry never count; the value itself is printed with them, so its last shown digit
     // is rounded once, not twice.
     char g[32];
-    int glen = std::snprintf(g, sizeof g, "%.15g", v);
-    double r = std::strtod(g, nullptr);
+    const int glen = stdio ? std::snprintf(g, sizeof g, "%.15g", v)
+                           : Chars(g, sizeof g, v, std::chars_format::general, 15);
+    const double r = ReadDouble(g, static_cast<size_t>(glen), stdio);
     bool fromText = false;
-    int decimals = AutoDecimalsOf(r, g, nineRun, &fromText);
+    int decimals = AutoDecimalsOf(r, g, nineRun, &fromText, stdio);
     if (fromText) {
         // Fewer than 12 decimals of a 15-digit rounding: printing v with them gives this text.
         std::memcpy(buf, g, static_cast<size_t>(glen) + 1);
         return glen;
     }
-    return PrintFixed(buf, v, decimals);
+    return PrintFixed(buf, v, decimals, stdio);
 }
 
-int PrintFixedPoint(char* buf, double v, int precision) {
+int PrintFixedPoint(char* buf, double v, int precision, bool stdio) {
     if (v != 0 && std::fabs(v) >= 1 && std::log10(std::fabs(v)) > 12) {
-        return PrintExpo(buf, v, precision);
+        return PrintExpo(buf, v, precision, stdio);
     }
-    return PrintFixed(buf, v, precision);
+    return PrintFixed(buf, v, precision, stdio);
 }
 
-int PrintEngineering(char* buf, double v, int precision) {
+int PrintEngineering(char* buf, double v, int precision, bool stdio) {
     if (v == 0) {
-        return PrintExpo(buf, v, precision);
+        return PrintExpo(buf, v, precision, stdio);
     }
     // Mantissa and exponent both come from this one text, so they always agree.
     char t[40];
-    std::snprintf(t, sizeof t, "%.15e", v);
+    const int tlen = stdio ? std::snprintf(t, sizeof t, "%.15e", v)
+                           : Chars(t, sizeof t, v, std::chars_format::scientific, 15);
     char* e = std::strchr(t, 'e');
-    long exponent = std::strtol(e + 1, nullptr, 10);
+    long exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), t + tlen, exponent);
     *e = '\0';
-    double mantissa = std::strtod(t, nullptr);
+    double mantissa = ReadDouble(t, static_cast<size_t>(e - t), stdio);
 
     long shift = 0;
     if (exponent >= 0) {
@@ -222,9 +251,24 @@ int PrintEngineering(char* buf, double v, int precision) {
     static constexpr double kScale[] = {1.0, 10.0, 100.0};
     double m = mantissa * kScale[shift];
     long x = exponent - shift;
-    int n = std::snprintf(buf, kBufSize, "%.*fE%c%03ld", precision, m, x < 0 ? '-' : '+',
-                          x < 0 ? -x : x);
-    return n < kBufSize ? n : kBufSize - 1;
+    if (stdio) {
+        int n = std::snprintf(buf, kBufSize, "%.*fE%c%03ld", precision, m, x < 0 ? '-' : '+',
+                              x < 0 ? -x : x);
+        return n < kBufSize ? n : kBufSize - 1;
+    }
+    int n = Chars(buf, kBufSize - 8, m, std::chars_format::fixed, precision);
+    const long digits = x < 0 ? -x : x;
+    buf[n++] = 'E';
+    buf[n++] = x < 0 ? '-' : '+';
+    char exp[8];
+    const int elen = static_cast<int>(std::to_chars(exp, exp + sizeof exp, digits).ptr - exp);
+    for (int pad = elen; pad < 3; ++pad) {
+        buf[n++] = '0';
+    }
+    std::memcpy(buf + n, exp, static_cast<size_t>(elen));
+    n += elen;
+    buf[n] = '\0';
+    return n;
 }
 
 // dst must hold len + len / 3 + 1 characters.
@@ -296,9 +340,9 @@ std::string CNumberFormat::FormatNumber(double v) {
     char buf[kBufSize];
     int len = 0;
     bool punctuate = false;
-    if (m_variant.baseStep && m_baseMode >= 2 && m_baseMode <= 4) {
+    if (m_variant.baseStep && BaseMode::IsInteger(m_baseMode)) {
         static constexpr int kRadix[] = {16, 2, 8};
-        len = PrintInBase(buf, ToInt32(v), kRadix[m_baseMode - 2]);
+        len = PrintInBase(buf, ToInt32(v), kRadix[m_baseMode - BaseMode::kHexadecimal]);
     } else {
         if (v == 0) {
             v = 0.0;  // no sign on a negative zero
@@ -308,22 +352,23 @@ std::string CNumberFormat::FormatNumber(double v) {
                                           ? precision
                                           : ClampPrecision(m_variant.exponentPrecision);
         const int type = m_variant.floatingOnly ? 0 : m_variant.currencyOnly ? 3 : m_displayType;
+        const bool stdio = m_variant.stdioPrint;
         switch (type) {
             case 0:
-                len = PrintFloating(buf, v, exponentPrecision, m_variant.nineRun);
+                len = PrintFloating(buf, v, exponentPrecision, m_variant.nineRun, stdio);
                 break;
             case 1:
-                len = PrintFixedPoint(buf, v, precision);
+                len = PrintFixedPoint(buf, v, precision, stdio);
                 break;
             case 2:
-                len = PrintExpo(buf, v, precision);
+                len = PrintExpo(buf, v, precision, stdio);
                 break;
             case 3:
-                len = PrintFloating(buf, v, exponentPrecision, m_variant.nineRun);
+                len = PrintFloating(buf, v, exponentPrecision, m_variant.nineRun, stdio);
                 punctuate = std::fabs(v) >= 1 && std::memchr(buf, 'e', len) == nullptr;
                 break;
             default:
-                len = PrintEngineering(buf, v, precision);
+                len = PrintEngineering(buf, v, precision, stdio);
                 break;
         }
     }
@@ -343,9 +388,10 @@ std::string CNumberFormat::FormatNumber(double v) {
 
 int AutoDecimals(double v, int nineRun) {
     char g[32];
-    std::snprintf(g, sizeof g, "%.15g", v);
+    const int glen = Chars(g, sizeof g, v, std::chars_format::general, 15);
     bool fromText = false;
-    return AutoDecimalsOf(std::strtod(g, nullptr), g, nineRun, &fromText);
+    return AutoDecimalsOf(ReadDouble(g, static_cast<size_t>(glen), false), g, nineRun, &fromText,
+                          false);
 }
 
 std::string FormatFloatingPoint(double v, int exponentPrecision, int nineRun) {
@@ -353,7 +399,8 @@ std::string FormatFloatingPoint(double v, int exponentPrecision, int nineRun) {
         return kOutOfRangeText;
     }
     char buf[kBufSize];
-    int len = PrintFloating(buf, v == 0 ? 0.0 : v, ClampPrecision(exponentPrecision), nineRun);
+    int len =
+        PrintFloating(buf, v == 0 ? 0.0 : v, ClampPrecision(exponentPrecision), nineRun, false);
     return std::string(buf, static_cast<size_t>(len));
 }
 

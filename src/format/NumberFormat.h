@@ -6,6 +6,16 @@
 // Shown (and kept as the error text) for a value that cannot be displayed.
 extern const char* const kOutOfRangeText;  // "Out of range(overflow or underflow)"
 
+// The display types, as the store keeps them ("Config"/"Display Type") and as m_displayType
+// holds them; any other number formats as Engineering.
+namespace DisplayType {
+inline constexpr int kFloating = 0;
+inline constexpr int kFixed = 1;
+inline constexpr int kScientific = 2;
+inline constexpr int kCurrency = 3;
+inline constexpr int kEngineering = 4;
+}  // namespace DisplayType
+
 // What sets one owner's formatting apart from the others.
 struct FormatVariant {
     bool floatingOnly = false;   // always display type 0, whatever m_displayType says
@@ -13,6 +23,9 @@ struct FormatVariant {
     int nineRun = 4;             // a run of this many nines after the point is rounded away
     bool baseStep = false;       // HEX/BIN/OCT output by m_baseMode
     bool currencyOnly = false;   // always type 3; m_plainText keeps the text before punctuation
+    // The C library's printf and strtod instead of std::to_chars and from_chars: the same texts,
+    // slower; the reference a test compares every display type and precision against.
+    bool stdioPrint = false;
 };
 
 namespace FormatVariants {
@@ -32,9 +45,9 @@ public:
     explicit CNumberFormat(FormatVariant variant = FormatVariants::Calculator());
 
     FormatVariant m_variant;
-    int m_displayType = 3;    // 0 Floating, 1 Fixed, 2 Scientific, 3 Currency, else Engineering
-    int m_precision = 7;      // 0..12 (values outside are clamped)
-    int m_baseMode = 1;       // 1 DEC, 2 HEX, 3 BIN, 4 OCT; only with m_variant.baseStep
+    int m_displayType = DisplayType::kCurrency;  // a DisplayType
+    int m_precision = 7;                         // 0..12 (values outside are clamped)
+    int m_baseMode = 1;                          // a BaseMode; only with m_variant.baseStep
     std::string m_errorText;  // set to kOutOfRangeText on a non-finite value; the owner clears it
     std::string m_plainText;  // currencyOnly: the text before PunctuateThousands; else the result
 

@@ -14,19 +14,19 @@ using Dlg = CPlotOptionsDlg;
 
 const ControlTable kControls = {
     {-1, CtrlKind::Static, "Plotter Options", 6, 4, 228, 16, CtrlBold},
-    {-1, CtrlKind::Static, "X min", 6, 32, 36, 16},
-    {Dlg::kXMin, CtrlKind::Edit, "", 44, 30, 72, 20, CtrlNumber},
-    {-1, CtrlKind::Static, "X max", 124, 32, 36, 16},
-    {Dlg::kXMax, CtrlKind::Edit, "", 162, 30, 72, 20, CtrlNumber},
-    {-1, CtrlKind::Static, "Y min", 6, 58, 36, 16},
-    {Dlg::kYMin, CtrlKind::Edit, "", 44, 56, 72, 20, CtrlNumber},
-    {-1, CtrlKind::Static, "Y max", 124, 58, 36, 16},
-    {Dlg::kYMax, CtrlKind::Edit, "", 162, 56, 72, 20, CtrlNumber},
-    {Dlg::kGrid, CtrlKind::CheckBox, "Grid", 6, 88, 60, 18},
-    {Dlg::kLine, CtrlKind::CheckBox, "Line", 72, 88, 60, 18},
-    {Dlg::kCoordinates, CtrlKind::CheckBox, "Coordinates", 138, 88, 96, 18},
-    {Dlg::kOk, CtrlKind::DefPushButton, "OK", 64, 120, 54, 22},
-    {Dlg::kCancel, CtrlKind::PushButton, "Cancel", 122, 120, 54, 22},
+    {-1, CtrlKind::Static, "X min", 6, 30, 40, 16},
+    {Dlg::kXMin, CtrlKind::Edit, "", 48, 28, 186, 20, CtrlNumber},
+    {-1, CtrlKind::Static, "X max", 6, 54, 40, 16},
+    {Dlg::kXMax, CtrlKind::Edit, "", 48, 52, 186, 20, CtrlNumber},
+    {-1, CtrlKind::Static, "Y min", 6, 78, 40, 16},
+    {Dlg::kYMin, CtrlKind::Edit, "", 48, 76, 186, 20, CtrlNumber},
+    {-1, CtrlKind::Static, "Y max", 6, 102, 40, 16},
+    {Dlg::kYMax, CtrlKind::Edit, "", 48, 100, 186, 20, CtrlNumber},
+    {Dlg::kGrid, CtrlKind::CheckBox, "Grid", 6, 130, 60, 18},
+    {Dlg::kLine, CtrlKind::CheckBox, "Line", 72, 130, 60, 18},
+    {Dlg::kCoordinates, CtrlKind::CheckBox, "Coordinates", 138, 130, 96, 18},
+    {Dlg::kOk, CtrlKind::DefPushButton, "OK", 64, 162, 54, 22},
+    {Dlg::kCancel, CtrlKind::PushButton, "Cancel", 122, 162, 54, 22},
     {Dlg::kCut, CtrlKind::PushButton, "Cut", 2, 296, 50, 22},
     {Dlg::kCopy, CtrlKind::PushButton, "Copy", 54, 296, 50, 22},
     {Dlg::kPaste, CtrlKind::PushButton, "Paste", 106, 296, 50, 22},
@@ -76,6 +76,9 @@ void CPlotOptionsDlg::OnInitDialog() {
     DdxSetDouble(Field(kXMax), m_xMax);
     DdxSetDouble(Field(kYMin), m_yMin);
     DdxSetDouble(Field(kYMax), m_yMax);
+    for (int id : kFields) {
+        Field(id)->setCursorPosition(0);  // long numbers show their beginning
+    }
     CheckControl(kCoordinates, m_coordinates);
     CheckControl(kGrid, m_grid);
     CheckControl(kLine, m_line);

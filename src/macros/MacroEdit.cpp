@@ -26,7 +26,9 @@ MacroSaveCheck CheckMacroSave(const CMacroStore& store, int count, int editedInd
         return {"Can not use '(',')',':' in Macro Name.", MacroField::Name};
     }
     for (int i = 0; i < count; ++i) {
-        if (i != editedIndex && store.Read(i).name == fields.name) {
+        // Names a call cannot tell apart count as the same name.
+        if (i != editedIndex &&
+            NarrowMacroName(store.Read(i).name) == NarrowMacroName(fields.name)) {
             return {fields.name + " exists already.", MacroField::Name};
         }
     }

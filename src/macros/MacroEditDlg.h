@@ -4,6 +4,7 @@
 
 #include "engine/FormulaEngine.h"
 #include "platform/DialogBase.h"
+#include "platform/ExpressionLine.h"
 
 class IProfile;
 class QComboBox;
@@ -36,9 +37,9 @@ public:
         kFormula = 1019,
         kListCaption = 1021,
         kFunctions = 1118,
-        kCopy = 57634,
-        kCut = 57635,
-        kPaste = 57637,
+        kCopy = kClipboardCopy,
+        kCut = kClipboardCut,
+        kPaste = kClipboardPaste,
     };
 
     CMacroEditDlg(IProfile& profile, IHost& host, const CLogicalScreen& screen,

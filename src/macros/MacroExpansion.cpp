@@ -78,15 +78,18 @@ bool EvaluateArgument(CCalcEngine& engine, const MacroContext& context, const st
     return engine.m_resultText.empty();
 }
 
-// One call at pos: its value text and the closing index, or the message.
-std::string EvaluateCall(const std::string& expression, long pos, IProfile& profile,
-                         const MacroContext& context, CFormulaEngine& formula, CCalcEngine& engine,
-                         std::string& valueText, long& closeIndex) {
+// One call at pos of expression: its value text and the closing index, or the message. The
+// calls before pos have been put in already; secondChar is the character at index 1 of the text
+// with them put in, which a call without its ")" is checked against.
+std::string EvaluateCall(const std::string& expression, long pos, char secondChar,
+                         IProfile& profile, const MacroContext& context, CFormulaEngine& formula,
+                         CCalcEngine& engine, std::string& valueText, long& closeIndex) {
     const CallScan scan = ScanCall(expression, pos);
     const long last = static_cast<long>(expression.size()) - 1;
     closeIndex = scan.closeIndex;
-    if (scan.closeIndex != last &&
-        !IsOneOf(expression[static_cast<size_t>(scan.closeIndex + 1)], "^+-*/%)")) {
+    const char next =
+        scan.closeIndex == 0 ? secondChar : expression[static_cast<size_t>(scan.closeIndex + 1)];
+    if (scan.closeIndex != last && !IsOneOf(next, "^+-*/%)")) {
         return kExpressionError;
     }
 
@@ -172,19 +175,32 @@ MacroExpansion ExpandMacroCalls(std::string expression, IProfile& profile,
     if (found != 0 && !IsOneOf(expression[found - 1], "^+-*/%(")) {
         out.errorText = kExpressionError;
     }
+    // Each call is evaluated on the text as it stands and its value put in its place; the text
+    // after a call is untouched by it, so the rewritten text is built once, left to right.
+    std::string done;
+    size_t kept = 0;  // expression[kept..] is still as typed
     while (found != std::string::npos && out.errorText.empty()) {
         const long pos = static_cast<long>(found);
+        // Index 1 of done + expression.substr(kept) (a call is at least "M:" long).
+        const char secondChar = done.size() > 1    ? done[1]
+                                : done.size() == 1 ? expression[kept]
+                                                   : expression[kept + 1];
         std::string valueText;
         long closeIndex = 0;
-        out.errorText =
-            EvaluateCall(expression, pos, profile, context, formula, engine, valueText, closeIndex);
+        out.errorText = EvaluateCall(expression, pos, secondChar, profile, context, formula, engine,
+                                     valueText, closeIndex);
         if (!out.errorText.empty()) {
             break;
         }
         out.valueText = valueText;
-        expression = expression.substr(0, found) + valueText +
-                     expression.substr(static_cast<size_t>(closeIndex) + 1);
-        found = expression.find("M:");
+        done.append(expression, kept, found - kept);
+        done += valueText;
+        kept = static_cast<size_t>(closeIndex) + 1;
+        found = expression.find("M:", kept);
+    }
+    if (kept > 0) {
+        done.append(expression, kept, std::string::npos);
+        expression = std::move(done);
     }
     out.expression = std::move(expression);
     return out;

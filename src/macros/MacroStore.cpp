@@ -1,5 +1,6 @@
 #include "macros/MacroStore.h"
 
+#include "engine/NarrowText.h"
 #include "profile/Profile.h"
 
 namespace {
@@ -40,8 +41,7 @@ std::string MacroCallClose(std::string_view type) {
 // A hand-edited count outside 0..60 would have every list walk the store for ever; read it as
 // the nearest count the editor can write.
 int CMacroStore::ReadCount() const {
-    const int count = m_profile.GetProfileInt(kInfoSection, kCountEntry, 0);
-    return count < 0 ? 0 : count > MAX_MACROS ? MAX_MACROS : count;
+    return ReadProfileCount(m_profile, kInfoSection, kCountEntry, MAX_MACROS);
 }
 
 void CMacroStore::WriteCount(int count) {
@@ -62,9 +62,14 @@ void CMacroStore::Write(int index, const MacroRecord& record) {
     m_profile.WriteProfileString(section, "Formula", record.formula);
 }
 
+std::string NarrowMacroName(std::string_view name) {
+    return NarrowText(name);
+}
+
 int CMacroStore::FindMacro(const std::string& name, int count) const {
     for (int i = 0; i < count; ++i) {
-        if (m_profile.GetProfileString(Section(i), "Name", "") == name) {
+        const std::string stored = m_profile.GetProfileString(Section(i), "Name", "");
+        if (stored == name || NarrowMacroName(stored) == name) {
             return i;
         }
     }

@@ -27,6 +27,10 @@ std::string MacroListLine(const std::string& name, std::string_view type);
 std::string MacroCallOpen(const std::string& name);
 std::string MacroCallClose(std::string_view type);
 
+// A stored name (UTF-8) as the expression line hands it to the engine: each UTF-16 unit as one
+// byte, "?" for units beyond 0xFF. "ä" gives "\xE4", "π" gives "?".
+std::string NarrowMacroName(std::string_view name);
+
 // The macro records in the settings store: "MacroInfo"/"TotalNumber" and one section
 // "Macro<i>" per record with "Name", "Type" and "Formula". Every call reads or writes the
 // store at once, so the calculator sees what the editor saved.
@@ -41,7 +45,8 @@ public:
     MacroRecord Read(int index) const;
     void Write(int index, const MacroRecord& record);
 
-    // Index (0 .. count-1) of the first record whose name equals name exactly, or -1.
+    // Index (0 .. count-1) of the first record whose name equals name, as stored or as the
+    // calculator's line narrows it (NarrowMacroName), or -1.
     int FindMacro(const std::string& name, int count) const;
     // The record's "Type", "" when absent.
     std::string GetMacroType(int index) const;

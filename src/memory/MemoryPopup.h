@@ -22,9 +22,13 @@ enum Command : int {
 // last result; Constants only when pickConstant is set. The register commands change memory
 // here; the others call back.
 struct MemoryPopup {
+    MemoryPopup() = default;
+    MemoryPopup(bool validResult, double lastResult, double* memory)
+        : validResult(validResult), lastResult(lastResult), memory(memory) {}
+
     bool validResult = true;
     double lastResult = 0;
-    double* memory = nullptr;
+    double* memory = nullptr;            // the register
     std::function<void()> recallMemory;  // "Memory Recall": put the register into the input
     std::function<void()> recallMemVar;  // "ReCall MemVar"
     std::function<void()> storeMemVar;   // "Store MemVar"

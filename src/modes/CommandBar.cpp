@@ -26,6 +26,49 @@ std::vector<MenuItem> ModeMenuItems(int currentMode) {
     return items;
 }
 
+// The keyboard of the shared commands: the underlined letter of each File menu entry and the
+// keys that run it from anywhere in the window. The Mode menu's come from the mode table.
+struct CommandKeys {
+    char mnemonic;
+    QKeySequence shortcut;
+};
+
+CommandKeys KeysOf(int command) {
+    switch (command) {
+        case Cmd::kAbout:
+            return {'A', QKeySequence(Qt::Key_F1)};
+        case Cmd::kConfig:
+            return {'C', {}};
+        case Cmd::kEditUnitConvert:
+            return {'U', {}};
+        case Cmd::kEditMacro:
+            return {'M', {}};
+        case Cmd::kExit:
+            return {'x', QKeySequence(Qt::CTRL | Qt::Key_Q)};
+        default:
+            break;
+    }
+    const std::vector<ModeRow>& modes = ModeTable();
+    for (size_t i = 0; i < modes.size(); ++i) {
+        if (modes[i].command == command) {
+            return {modes[i].mnemonic,
+                    QKeySequence(static_cast<int>(Qt::CTRL) + Qt::Key_1 + static_cast<int>(i))};
+        }
+    }
+    return {0, {}};
+}
+
+// "E&xit": the mnemonic marked before its first occurrence in the text.
+QString WithMnemonic(const QString& text, char mnemonic) {
+    QString marked = text;
+    marked.replace(u'&', QStringLiteral("&&"));
+    const qsizetype at = mnemonic != 0 ? marked.indexOf(QChar(mnemonic)) : -1;
+    if (at >= 0) {
+        marked.insert(at, u'&');
+    }
+    return marked;
+}
+
 }  // namespace
 
 const char* ModeName(int mode) {
@@ -67,9 +110,9 @@ CCommandBar::CCommandBar(const CommandBarDesc& desc, const CLogicalScreen& scree
                 " background: palette(highlight); color: palette(highlighted-text); }")
             .arg(std::max(0, (screen.ToPhysical(kHeight - 4) - QFontMetrics(font).height()) / 2))
             .arg(screen.ToPhysical(6)));
-    m_fileMenu = m_menuBar->addMenu("File");
+    m_fileMenu = m_menuBar->addMenu("&File");
     m_fileMenu->setObjectName("File");
-    m_modeMenu = m_menuBar->addMenu("Mode");
+    m_modeMenu = m_menuBar->addMenu("&Mode");
     m_modeMenu->setObjectName("Mode");
     for (QMenu* menu : {m_fileMenu, m_modeMenu}) {
         menu->setFont(font);
@@ -108,7 +151,13 @@ void CCommandBar::AddItems(QMenu* menu, const std::vector<MenuItem>& items, int 
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(item.text);
+        const CommandKeys keys = KeysOf(item.command);
+        QAction* action = menu->addAction(WithMnemonic(item.text, keys.mnemonic));
+        if (!keys.shortcut.isEmpty()) {
+            // Shown beside the entry, and live wherever the focus is in the window.
+            action->setShortcut(keys.shortcut);
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
         action->setObjectName(QString::number(item.command));
         action->setData(item.command);
         action->setEnabled(item.enabled);

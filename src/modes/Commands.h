@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ExpressionLine.h"
+
 // Mode numbers and the commands that every mode dialog's command bar carries.
 namespace Cmd {
 inline constexpr int kAbout = 32779;
@@ -14,9 +16,9 @@ inline constexpr int kModeStat1 = 32833;
 inline constexpr int kModeStat2 = 32834;
 inline constexpr int kModeMatrix = 32835;
 
-inline constexpr int kCopy = 57634;
-inline constexpr int kCut = 57635;
-inline constexpr int kPaste = 57637;
+inline constexpr int kCopy = kClipboardCopy;
+inline constexpr int kCut = kClipboardCut;
+inline constexpr int kPaste = kClipboardPaste;
 }  // namespace Cmd
 
 namespace Mode {

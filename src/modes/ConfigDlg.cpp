@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <algorithm>
 
+#include "format/NumberFormat.h"
 #include "platform/Caption.h"
 #include "platform/DataExchange.h"
 #include "profile/Profile.h"
@@ -55,7 +56,8 @@ const ControlTable kControls = {
 };
 
 bool PrecisionApplies(int displayType) {
-    return displayType == 1 || displayType == 2 || displayType == 4;
+    return displayType == DisplayType::kFixed || displayType == DisplayType::kScientific ||
+           displayType == DisplayType::kEngineering;
 }
 
 }  // namespace
@@ -98,13 +100,14 @@ CConfigDlg::CConfigDlg(IProfile& profile, IHost& host, const CLogicalScreen& scr
 }
 
 void CConfigDlg::ReadSettings() {
-    m_matrixDisplayType = m_profile.GetProfileInt("Config", "Matrix Display Type", 0);
+    m_matrixDisplayType =
+        m_profile.GetProfileInt("Config", "Matrix Display Type", DisplayType::kFloating);
     m_matrixPrecision = m_profile.GetProfileInt("Config", "Matrix Precision", 12);
     m_matrixDefaultRows = m_profile.GetProfileInt("Config", "Matrix Default Row", 3);
     m_matrixDefaultCols = m_profile.GetProfileInt("Config", "Matrix Default Col", 3);
     m_matrixTextAlign = m_profile.GetProfileInt("Config", "Matrix Default Value", 0);
     m_matrixColumnWidth = m_profile.GetProfileInt("Config", "Matrix Colum Width", 60);
-    m_displayType = m_profile.GetProfileInt("Config", "Display Type", 3);
+    m_displayType = m_profile.GetProfileInt("Config", "Display Type", DisplayType::kCurrency);
     m_precision = m_profile.GetProfileInt("Config", "Precision", 7);
 }
 
@@ -114,7 +117,18 @@ int CConfigDlg::Run() {
 }
 
 void CConfigDlg::OnOpen() {
-    // A hand-edited store may hold sizes outside the lists; the nearest line is selected.
+    // A hand-edited store may hold values outside the dialog's ranges; they are brought into
+    // them, so no radio button is left unchecked and no hidden or disabled field refuses OK.
+    // A display type outside 0..3 already shows as Engineering Notation.
+    auto type = [](int t) { return t >= 0 && t <= 3 ? t : 4; };
+    m_displayType = type(m_displayType);
+    m_matrixDisplayType = type(m_matrixDisplayType);
+    m_precision = std::clamp(m_precision, 0, 12);
+    m_matrixPrecision = std::clamp(m_matrixPrecision, 0, 12);
+    m_matrixColumnWidth = std::clamp(m_matrixColumnWidth, 25, 100);
+    m_matrixDefaultRows = std::clamp(m_matrixDefaultRows, 1, 10);
+    m_matrixDefaultCols = std::clamp(m_matrixDefaultCols, 1, 10);
+    m_matrixTextAlign = std::clamp(m_matrixTextAlign, 0, 1);
     if (auto* rows = ControlAs<QComboBox>(kRowsId)) {
         rows->setCurrentIndex(std::clamp(m_matrixDefaultRows - 1, 0, 9));
     }

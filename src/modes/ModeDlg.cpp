@@ -2,6 +2,7 @@
 
 #include "converter/UserConvertDlg.h"
 #include "macros/MacroEditDlg.h"
+#include "macros/MacroStore.h"
 #include "memory/MemVarDlg.h"
 #include "modes/AboutDlg.h"
 #include "modes/Commands.h"
@@ -111,7 +112,7 @@ void CModeDlg::OnConfig() {
 }
 
 void CModeDlg::OnEditMacro() {
-    int count = m_profile.GetProfileInt("MacroInfo", "TotalNumber", 0);
+    int count = CMacroStore(m_profile).ReadCount();
     RunMacroEditor(count);
 }
 

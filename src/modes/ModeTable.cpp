@@ -1,6 +1,7 @@
 #include "modes/ModeTable.h"
 
 #include "modes/Commands.h"
+#include "modes/ConfigDlg.h"
 
 namespace {
 
@@ -16,12 +17,13 @@ std::vector<ModeRow> Rows() {
     const MenuItem config = Item(Cmd::kConfig, "Config...");
     const MenuItem exit = Item(Cmd::kExit, "Exit");
     const MenuItem separator = MenuItem::Separator();
-    constexpr int kNormalTab = 0;
-    constexpr int kMatrixTab = 1;
+    constexpr int kNormalTab = CConfigDlg::kNormalTab;
+    constexpr int kMatrixTab = CConfigDlg::kMatrixTab;
     return {
         {Mode::kCalculator,
          Cmd::kModeCalculator,
          "Scientific Calculator",
+         'S',
          MenuRes::kCalculator,
          {about, separator, config, Item(Cmd::kEditUnitConvert, "Edit Unit Convert"),
           Item(Cmd::kEditMacro, "Edit Macro"), separator, exit},
@@ -29,24 +31,28 @@ std::vector<ModeRow> Rows() {
         {Mode::kMatrix,
          Cmd::kModeMatrix,
          "Matrix Calculator",
+         'M',
          MenuRes::kMatrix,
          {about, config, Item(Cmd::kEditMacro, "Edit Macro"), exit},
          kMatrixTab},
         {Mode::kStat1,
          Cmd::kModeStat1,
          "1-Var Statistics",
+         '1',
          MenuRes::kStat1,
          {about, config, exit},
          kNormalTab},
         {Mode::kStat2,
          Cmd::kModeStat2,
          "2-Var Statistics",
+         '2',
          MenuRes::kStat2,
          {about, config, exit},
          kNormalTab},
         {Mode::kGrapher,
          Cmd::kModeGrapher,
          "Function Plotter",
+         'F',
          MenuRes::kGrapher,
          {about, config, Item(Cmd::kEditMacro, "Edit Macro..."), exit},
          kNormalTab},

@@ -10,12 +10,13 @@ struct ModeRow {
     int mode;          // the number stored as "Config"/"Mode"
     int command;       // its entry in every dialog's Mode menu
     const char* name;  // that entry's text
+    char mnemonic;     // the letter of the name underlined in the Mode menu (Alt+M, then it)
     int menuResource;  // the menu resource of its dialog's command bar
     std::vector<MenuItem> fileMenu;
     int configTab;  // the tab Config... opens on (CConfigDlg::kNormalTab or kMatrixTab)
 };
 
-// The five modes in the order of the Mode menu.
+// The five modes in the order of the Mode menu; Ctrl+1 to Ctrl+5 choose them in this order.
 const std::vector<ModeRow>& ModeTable();
 // The row of a mode number; every number without a row of its own is the matrix calculator.
 const ModeRow& ModeRowOf(int mode);

@@ -37,7 +37,8 @@ namespace {
 // A drop-down list shows one line; the rest of a resource's height is the dropped list.
 constexpr int kComboFieldHeight = 16;
 
-// A multi-line edit that does not want Enter passes it to the dialog's default button.
+// A multi-line edit that does not want Enter passes it to the dialog's default button; with a
+// modifier (Shift+Enter, Ctrl+Enter) it is swallowed, so no line break gets in either way.
 class CEnterToDefault : public QObject {
 public:
     CEnterToDefault(QObject* parent, QPushButton*& button) : QObject(parent), m_button(button) {}
@@ -45,9 +46,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-                if (m_button != nullptr && m_button->isEnabled() && !m_button->isHidden()) {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+                    m_button != nullptr && m_button->isEnabled() && !m_button->isHidden()) {
                     m_button->click();
                 }
                 return true;

@@ -55,7 +55,8 @@ int CQtHost::TrackPopupMenu(const std::vector<MenuItem>& items, QPoint logicalPo
             menu.addSeparator();
             continue;
         }
-        QAction* action = menu.addAction(item.text);
+        // Shown exactly as given: a "&" of a history entry is no keyboard mnemonic.
+        QAction* action = menu.addAction(QString(item.text).replace(u'&', QLatin1String("&&")));
         action->setData(item.command);
         action->setEnabled(item.enabled);
         if (item.checked) {

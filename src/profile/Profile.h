@@ -26,6 +26,15 @@ public:
     virtual void EndWrites() {}
 };
 
+// The one reader of a stored count ("TotalNumber", "CalHistoryCount", ...): a hand-edited value
+// outside 0..max would have every walk of the list read the store for ever, so it is read as the
+// nearest count the program can write.
+inline int ReadProfileCount(IProfile& profile, const std::string& section, const std::string& entry,
+                            int max) {
+    const int count = profile.GetProfileInt(section, entry, 0);
+    return count < 0 ? 0 : count > max ? max : count;
+}
+
 // Holds a group of writes for one scope.
 class CProfileWrites {
 public:

@@ -68,6 +68,7 @@ constexpr KnownEntry kKnown[] = {
     {"Macro", true, "Type", false},
     {"Macro", true, "Formula", false},
     {"MemoryVar", false, "Var", true},
+    {"Window", false, "Scale", false},
 };
 
 }  // namespace

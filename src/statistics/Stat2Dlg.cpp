@@ -2,6 +2,7 @@
 
 #include "grapher/GraphViewDlg.h"
 #include "modes/Commands.h"
+#include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "statistics/RegressionPlot.h"
 
@@ -209,7 +210,7 @@ void CStat2Dlg::OnPlot() {
         if (plot.parseError) {
             m_errorText = QString::fromLatin1(plot.errorText);
         }
-        m_host.MessageBox(QString::fromLatin1(plot.message), QStringLiteral("Tav Calculator"),
+        m_host.MessageBox(QString::fromLatin1(plot.message), QString::fromLatin1(kAppCaption),
                           MsgIcon::Stop, MsgButtons::Ok);
         return;
     }

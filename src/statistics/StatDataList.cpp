@@ -3,17 +3,18 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "format/CellNumber.h"
-#include "memory/MemVarDlg.h"
+#include "platform/Caption.h"
 #include "platform/DataExchange.h"
 #include "platform/DialogBase.h"
 #include "statistics/StatFile.h"
 
 namespace {
 
-const QString kCaption = QStringLiteral("Tav Calculator");
+const QString kCaption = QString::fromLatin1(kAppCaption);
 const QString kFilter = QStringLiteral("TXT (*.txt)");
 
 std::string Narrow(const QString& text) {
@@ -27,10 +28,9 @@ std::string Narrow(const QString& text) {
 
 }  // namespace
 
-CStatDataList::CStatDataList(CDialogBase& dialog, IProfile& profile, Setup setup)
+CStatDataList::CStatDataList(CDialogBase& dialog, Setup setup)
     : m_dialog(dialog),
       m_host(dialog.Host()),
-      m_profile(profile),
       m_setup(std::move(setup)),
       m_list(m_setup.variables) {
     m_listControl = dialog.ControlAs<QTreeWidget>(kList);
@@ -45,10 +45,7 @@ CStatDataList::CStatDataList(CDialogBase& dialog, IProfile& profile, Setup setup
     header->setStretchLastSection(false);
     header->setSectionsClickable(true);
     header->setSectionsMovable(false);
-    for (size_t i = 0; i < m_setup.columnWidths.size(); ++i) {
-        header->resizeSection(static_cast<int>(i),
-                              dialog.Screen().ToPhysical(m_setup.columnWidths[i]));
-    }
+    ApplyColumnWidths();
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { OnSort(column); });
     m_listControl->setAllColumnsShowFocus(true);
 
@@ -81,6 +78,13 @@ CStatDataList::CStatDataList(CDialogBase& dialog, IProfile& profile, Setup setup
     EnableStatButtons(false);
     dialog.ShowControl(kOk, false);
     dialog.ShowControl(kCancel, false);
+}
+
+void CStatDataList::ApplyColumnWidths() {
+    for (size_t i = 0; i < m_setup.columnWidths.size(); ++i) {
+        m_listControl->header()->resizeSection(
+            static_cast<int>(i), m_dialog.Screen().ToPhysical(m_setup.columnWidths[i]));
+    }
 }
 
 bool CStatDataList::eventFilter(QObject* watched, QEvent* event) {
@@ -121,27 +125,32 @@ StatRow CStatDataList::EntryRow(double x, double y, int count) const {
     return row;
 }
 
+QStringList CStatDataList::RowTexts(const StatRow& row) const {
+    QStringList texts{QString::fromLatin1(row.x)};
+    if (m_setup.variables == 2) {
+        texts << QString::fromLatin1(row.y);
+    }
+    texts << QString::fromLatin1(CStatList::CountText(row.count));
+    return texts;
+}
+
 void CStatDataList::SetRowTexts(int index, const StatRow& row) {
     QTreeWidgetItem* item = m_listControl->topLevelItem(index);
-    int column = 0;
-    item->setText(column++, QString::fromLatin1(row.x));
-    if (m_setup.variables == 2) {
-        item->setText(column++, QString::fromLatin1(row.y));
+    const QStringList texts = RowTexts(row);
+    for (int column = 0; column < texts.size(); ++column) {
+        item->setText(column, texts[column]);
     }
-    item->setText(column, QString::fromLatin1(CStatList::CountText(row.count)));
 }
 
 void CStatDataList::FillList() {
     m_listControl->clear();
+    // Items filled before they join the list, so adding them is one change of the list.
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(m_list.Size()));
-    for (size_t i = 0; i < m_list.Size(); ++i) {
-        items.push_back(new QTreeWidgetItem());
+    for (const StatRow& row : m_list.Rows()) {
+        items.push_back(new QTreeWidgetItem(RowTexts(row)));
     }
     m_listControl->addTopLevelItems(items);
-    for (size_t i = 0; i < m_list.Size(); ++i) {
-        SetRowTexts(static_cast<int>(i), m_list.Row(i));
-    }
     OnSelectionChanged();
 }
 
@@ -184,8 +193,7 @@ void CStatDataList::OnAdd() {
     }
     const StatRow row = EntryRow(x, y, count);
     m_list.Insert(0, row);
-    m_listControl->insertTopLevelItem(0, new QTreeWidgetItem());
-    SetRowTexts(0, row);
+    m_listControl->insertTopLevelItem(0, new QTreeWidgetItem(RowTexts(row)));
     ShowTotal();
     m_xEdit->setFocus();
     m_xEdit->selectAll();
@@ -218,12 +226,22 @@ void CStatDataList::OnEdit() {
     for (int id : {kList, kEdit, kDelete, kClear, kSave, kLoad}) {
         m_dialog.EnableControl(id, false);
     }
+    SetDefaultButton(kOk);
     m_xEdit->setFocus();
     m_xEdit->selectAll();
 }
 
+void CStatDataList::SetDefaultButton(int id) {
+    for (int button : {kAdd, kOk}) {
+        if (auto* b = m_dialog.ControlAs<QPushButton>(button)) {
+            b->setDefault(button == id);
+        }
+    }
+}
+
 void CStatDataList::LeaveEditState() {
     m_editRow = -1;
+    SetDefaultButton(kAdd);
     for (int id : {kAdd, kTotal, kTotalLabel}) {
         m_dialog.ShowControl(id, true);
     }
@@ -387,16 +405,12 @@ void CStatDataList::OnMemory() {
         items.push_back({kStoreMemVar, QStringLiteral("Store MemVar")});
     }
     const int chosen = m_host.TrackPopupMenu(items, m_setup.memoryPopupAt, PopupAlign::Right);
-    if (chosen == kStoreMemVar && valid) {
-        CMemVarDlg dlg(m_profile, m_host, m_dialog.Screen(), &m_dialog);
-        dlg.m_mode = CMemVarDlg::kStore;
-        dlg.m_valueText = QString::fromLatin1(CStatList::ValueText(value));
-        m_host.RunModal(dlg);
-    } else if (chosen == kRecallMemVar) {
-        CMemVarDlg dlg(m_profile, m_host, m_dialog.Screen(), &m_dialog);
-        dlg.m_mode = CMemVarDlg::kRecall;
-        if (m_host.RunModal(dlg) == QDialog::Accepted) {
-            const double v = ParseCellNumber(Narrow(dlg.m_recalledText));
+    if (chosen == kStoreMemVar && valid && m_setup.memVars.store) {
+        m_setup.memVars.store(QString::fromLatin1(CStatList::ValueText(value)));
+    } else if (chosen == kRecallMemVar && m_setup.memVars.recall) {
+        QString text;
+        if (m_setup.memVars.recall(text)) {
+            const double v = ParseCellNumber(Narrow(text));
             m_memoryTarget->setText(QString::fromLatin1(CStatList::ValueText(v)));
             m_memoryTarget->setFocus();
             m_memoryTarget->selectAll();

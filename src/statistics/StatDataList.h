@@ -3,14 +3,15 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
+#include "converter/MemVarAccess.h"
 #include "statistics/StatList.h"
 
 class CDialogBase;
 class IHost;
-class IProfile;
 class QLineEdit;
 class QTreeWidget;
 
@@ -49,9 +50,10 @@ public:
         std::function<void()> onChange;  // rows added, changed, removed or replaced
         // The value and whether it may be stored ("Store MemVar").
         std::function<bool(double& value)> lastResult;
+        MemVarAccess memVars;  // the memory-variables dialog in recall and store mode
     };
 
-    CStatDataList(CDialogBase& dialog, IProfile& profile, Setup setup);
+    CStatDataList(CDialogBase& dialog, Setup setup);
 
     const CStatList& List() const { return m_list; }
     bool Modified() const { return m_modified; }
@@ -59,6 +61,9 @@ public:
     // The edit that the clipboard commands and recalled values act on.
     QLineEdit* MemoryTarget() const { return m_memoryTarget; }
     QTreeWidget* ListControl() const { return m_listControl; }
+
+    // The list's column widths at the dialog's current scale.
+    void ApplyColumnWidths();
 
     // Reads the entry fields with the framework's prompts; false when one is refused.
     bool ReadEntry(double& x, double& y, int& count);
@@ -87,7 +92,10 @@ private:
     void SetButtonsFromRows();
     void EnableStatButtons(bool enable);
     void LeaveEditState();
+    // Enter in the entry fields presses Add, or Ok while a row is being edited.
+    void SetDefaultButton(int id);
     void FillList();
+    QStringList RowTexts(const StatRow& row) const;
     void SetRowTexts(int index, const StatRow& row);
     int SelectedRow() const;
     void OnSelectionChanged();
@@ -96,7 +104,6 @@ private:
 
     CDialogBase& m_dialog;
     IHost& m_host;
-    IProfile& m_profile;
     Setup m_setup;
     CStatList m_list;
     QTreeWidget* m_listControl;

@@ -4,6 +4,7 @@
 
 #include "modes/Commands.h"
 #include "modes/ConfigDlg.h"
+#include "platform/Caption.h"
 #include "platform/Colors.h"
 
 CStatDlgBase::CStatDlgBase(const ControlTable& controls, int menuResource,
@@ -12,7 +13,7 @@ CStatDlgBase::CStatDlgBase(const ControlTable& controls, int menuResource,
       m_format(FormatVariants::Statistics()) {
     m_configDlg = std::make_unique<CConfigDlg>(m_profile, m_host, m_screen, this);
     m_configDlg->ReadSettings();
-    setWindowTitle("Tav Calculator");
+    setWindowTitle(kAppCaption);
 }
 
 CStatDlgBase::~CStatDlgBase() {
@@ -24,7 +25,8 @@ void CStatDlgBase::SetUpData(CStatDataList::Setup setup) {
         value = m_lastResult;
         return m_errorText.isEmpty();
     };
-    m_data = std::make_unique<CStatDataList>(*this, m_profile, std::move(setup));
+    setup.memVars = MemVarAccessForTools();
+    m_data = std::make_unique<CStatDataList>(*this, std::move(setup));
     ColorDataControls();
     Control(CStatDataList::kX)->setFocus();
 }
@@ -58,6 +60,13 @@ void CStatDlgBase::OnConfig() {
 
 QWidget* CStatDlgBase::ClipboardTarget() const {
     return m_data ? m_data->MemoryTarget() : nullptr;
+}
+
+void CStatDlgBase::Rescale(const CLogicalScreen& screen) {
+    CModeDlg::Rescale(screen);
+    if (m_data) {
+        m_data->ApplyColumnWidths();
+    }
 }
 
 void CStatDlgBase::OnMenuCommand(int id) {

@@ -18,6 +18,7 @@ public:
     ~CStatDlgBase() override;
 
     void OnMenuCommand(int id) override;
+    void Rescale(const CLogicalScreen& screen) override;
 
     CStatDataList& Data() { return *m_data; }
     QString ResultText() const { return Caption(CStatDataList::kResult); }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include "app/ModeFactory.h"
@@ -12,6 +13,11 @@
 
 namespace {
 
+// A text as the menu shows it: the mnemonic marker is an underline, not a character.
+QString Shown(QString text) {
+    return text.remove(QRegularExpression("&(?!&)"));
+}
+
 // A menu as text: one entry per line, "-" for a separator, "*" before a checked entry.
 QStringList Entries(const QMenu* menu) {
     QStringList entries;
@@ -19,7 +25,7 @@ QStringList Entries(const QMenu* menu) {
         if (action->isSeparator()) {
             entries << "-";
         } else {
-            entries << (action->isChecked() ? "*" : "") + action->text();
+            entries << (action->isChecked() ? "*" : "") + Shown(action->text());
         }
     }
     return entries;
@@ -61,8 +67,8 @@ TEST(CommandBarTest, EachModeHasTheMenusOfItsResource) {
         SCOPED_TRACE(c.mode.join(", ").toStdString());
         frame.LiveDialog()->OnMenuCommand(c.command);
         CCommandBar* bar = frame.LiveDialog()->CommandBar();
-        EXPECT_EQ(bar->FileMenu()->title(), "File");
-        EXPECT_EQ(bar->ModeMenu()->title(), "Mode");
+        EXPECT_EQ(Shown(bar->FileMenu()->title()), "File");
+        EXPECT_EQ(Shown(bar->ModeMenu()->title()), "Mode");
         EXPECT_EQ(Entries(bar->FileMenu()), c.file);
         EXPECT_EQ(Entries(bar->ModeMenu()), c.mode);
         for (int command : {Cmd::kCut, Cmd::kCopy, Cmd::kPaste}) {

@@ -250,6 +250,49 @@ TEST_F(ConfigDlgTest, OkWritesAllEightEntries) {
     EXPECT_TRUE(m_host.m_messages.empty());
 }
 
+TEST_F(ConfigDlgTest, StoredValuesOutOfRangeAreBroughtIntoRangeWhenItOpens) {
+    struct Case {
+        const char* entry;
+        int stored;
+        const char* written;
+    } cases[] = {
+        {"Matrix Colum Width", 10, "25"}, {"Matrix Colum Width", 500, "100"},
+        {"Precision", 20, "12"},          {"Matrix Precision", -3, "0"},
+        {"Display Type", 7, "4"},         {"Matrix Display Type", -1, "4"},
+        {"Matrix Default Row", 0, "1"},   {"Matrix Default Value", 5, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        CMemoryProfile profile;
+        profile.WriteProfileInt("Config", c.entry, c.stored);
+        CConfigDlg dialog(profile, m_host, CLogicalScreen(1));
+        dialog.ReadSettings();
+        m_host.m_modalScripts.push_back([](QDialog& d) {
+            auto& config = dynamic_cast<CConfigDlg&>(d);
+            Press(config, Id::kOkId);  // on the Normal tab
+            return d.result();
+        });
+        EXPECT_EQ(dialog.Run(), QDialog::Accepted);
+        EXPECT_TRUE(m_host.m_messages.empty());
+        EXPECT_EQ(profile.Raw("Config", c.entry), c.written);
+    }
+    // The Matrix tab can be left again.
+    CMemoryProfile profile;
+    profile.WriteProfileInt("Config", "Matrix Colum Width", 10);
+    CConfigDlg dialog(profile, m_host, CLogicalScreen(1));
+    dialog.ReadSettings();
+    m_host.m_modalScripts.push_back([](QDialog& d) {
+        auto& config = dynamic_cast<CConfigDlg&>(d);
+        ChooseTab(config, CConfigDlg::kMatrixTab);
+        ChooseTab(config, CConfigDlg::kNormalTab);
+        EXPECT_EQ(config.ControlAs<QTabBar>(Id::kTabId)->currentIndex(), CConfigDlg::kNormalTab);
+        Press(config, Id::kCancelId);
+        return d.result();
+    });
+    dialog.Run();
+    EXPECT_TRUE(m_host.m_messages.empty());
+}
+
 TEST_F(ConfigDlgTest, RowsAndColumnsAreWrittenAsChosen) {
     Run([](CConfigDlg& d) {
         ChooseTab(d, CConfigDlg::kMatrixTab);

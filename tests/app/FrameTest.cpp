@@ -335,7 +335,8 @@ TEST_F(FrameTest, EditMacroOpensTheMacroEditorInEveryModeWhoseMenuHasIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         Choose(c.modeCommand);
-        EXPECT_EQ(m_frame->LiveDialog()->CommandBar()->Action(Cmd::kEditMacro)->text(), c.entry);
+        EXPECT_EQ(m_frame->LiveDialog()->CommandBar()->Action(Cmd::kEditMacro)->text(),
+                  QString(c.entry).replace("Macro", "&Macro"));
         QStringList lines;
         m_host.m_modalScripts.push_back([&](QDialog& dialog) {
             auto* list = CScriptedHost::FindControl(dialog, CMacroEditDlg::kList);

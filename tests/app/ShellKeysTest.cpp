@@ -7,9 +7,14 @@
 #include <QTimer>
 #include <memory>
 
+#include <QAction>
+#include <QMenu>
+
 #include "app/ModeFactory.h"
 #include "app/TavMain.h"
 #include "calculator/CalcKeypad.h"
+#include "modes/AboutDlg.h"
+#include "modes/Commands.h"
 #include "platform/QtHost.h"
 #include "platform/ScriptedHost.h"
 #include "profile/MemoryProfile.h"
@@ -23,7 +28,7 @@ class ShellTest : public ::testing::Test {
 protected:
     void Start(IHost& host, int scale) {
         m_frame = std::make_unique<TavMain>(m_profile, host, CLogicalScreen(scale),
-                                            CreateModeDialog, [] {});
+                                            CreateModeDialog, [this] { ++m_quits; });
         m_frame->SetAvailableSize(kFullHd);
         m_frame->OnFirstPaint();
         m_frame->show();
@@ -35,10 +40,86 @@ protected:
         QTest::keyClick(focus ? focus : m_frame.get(), static_cast<Qt::Key>(key), mods);
     }
 
+    int LiveMode() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return m_frame->LiveDialog() ? m_frame->LiveDialog()->OwnMode() : 0;
+    }
+
     CMemoryProfile m_profile;
     CScriptedHost m_host;
     std::unique_ptr<TavMain> m_frame;
+    int m_quits = 0;
 };
+
+// A menu's entries as "text|shortcut", the text with its mnemonic marker.
+QStringList Keys(const QMenu* menu) {
+    QStringList entries;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            entries << action->text() + "|" + action->shortcut().toString();
+        }
+    }
+    return entries;
+}
+
+TEST_F(ShellTest, MenusShowTheirMnemonicsAndKeys) {
+    Start(m_host, 1);
+    const CCommandBar* bar = m_frame->LiveDialog()->CommandBar();
+    EXPECT_EQ(bar->FileMenu()->title(), "&File");
+    EXPECT_EQ(bar->ModeMenu()->title(), "&Mode");
+    EXPECT_EQ(Keys(bar->FileMenu()),
+              QStringList({"&About...|F1", "&Config...|", "Edit &Unit Convert|", "Edit &Macro|",
+                           "E&xit|Ctrl+Q"}));
+    EXPECT_EQ(Keys(bar->ModeMenu()),
+              QStringList({"&Scientific Calculator|Ctrl+1", "&Matrix Calculator|Ctrl+2",
+                           "&1-Var Statistics|Ctrl+3", "&2-Var Statistics|Ctrl+4",
+                           "&Function Plotter|Ctrl+5"}));
+}
+
+TEST_F(ShellTest, ModeKeysSwitchInTheModeMenusOrderFromEveryMode) {
+    Start(m_host, 1);
+    const struct {
+        int key;
+        int mode;
+    } steps[] = {{Qt::Key_2, Mode::kMatrix},  {Qt::Key_3, Mode::kStat1},
+                 {Qt::Key_4, Mode::kStat2},   {Qt::Key_5, Mode::kGrapher},
+                 {Qt::Key_5, Mode::kGrapher}, {Qt::Key_1, Mode::kCalculator}};
+    for (const auto& s : steps) {
+        Key(s.key);
+        EXPECT_EQ(LiveMode(), s.mode) << "Ctrl+" << char('0' + s.key - Qt::Key_0);
+        EXPECT_EQ(m_frame->Mode(), s.mode);
+    }
+}
+
+TEST_F(ShellTest, F1OpensAboutAndCtrlQExits) {
+    Start(m_host, 1);
+    Key(Qt::Key_2);  // from a mode other than the calculator
+    bool about = false;
+    m_host.m_modalScripts.push_back([&](QDialog& dialog) {
+        about = dynamic_cast<CAboutDlg*>(&dialog) != nullptr;
+        return int(QDialog::Accepted);
+    });
+    Key(Qt::Key_F1, Qt::NoModifier);
+    EXPECT_TRUE(about);
+    EXPECT_EQ(m_quits, 0);
+    Key(Qt::Key_Q);
+    EXPECT_EQ(m_quits, 1);
+    EXPECT_EQ(m_profile.GetProfileInt("Config", "Mode", 0), Mode::kMatrix);
+}
+
+TEST_F(ShellTest, AltLettersOpenTheMenus) {
+    Start(m_host, 1);
+    const CCommandBar* bar = m_frame->LiveDialog()->CommandBar();
+    Key(Qt::Key_M, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->ModeMenu()->isVisible(); }));
+    QTest::keyClick(bar->ModeMenu(), Qt::Key_1);
+    EXPECT_EQ(LiveMode(), Mode::kStat1);
+    bar = m_frame->LiveDialog()->CommandBar();
+    Key(Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->FileMenu()->isVisible(); }));
+    QTest::keyClick(bar->FileMenu(), Qt::Key_X);
+    EXPECT_EQ(m_quits, 1);
+}
 
 TEST_F(ShellTest, ScaleKeysResizeTheWindowAndTheStoreRemembersTheChoice) {
     Start(m_host, 1);

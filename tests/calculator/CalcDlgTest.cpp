@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <QApplication>
 #include <QClipboard>
@@ -481,6 +482,26 @@ TEST_F(CalcDlgTest, MacroCallsInTheExpression) {
     EXPECT_EQ(m_dlg->History().Count(), before);  // a failed call leaves the history alone
 }
 
+TEST_F(CalcDlgTest, MacroNamesOutsideAsciiCanBeCalled) {
+    // As the editor stores them: UTF-8.
+    DefineMacro(m_store, 0, "\xC3\xA4", "TYPE1 : F(X)", "x*2");
+    DefineMacro(m_store, 1, "\xCF\x80r", "TYPE1 : F(X)", "x+1");
+    Open();
+    EXPECT_EQ(Evaluate(QString::fromUtf8("M:\xC3\xA4(3)")), "6");
+    EXPECT_EQ(Evaluate(QString::fromUtf8("1+M:\xCF\x80r(3)")), "5");
+}
+
+TEST_F(CalcDlgTest, ADamagedMacroCountIsReadAsTheMost) {
+    DefineMacro(m_store, 0, "f", "TYPE1 : F(X)", "x/3");
+    m_store.WriteProfileInt("MacroInfo", "TotalNumber", 2147483647);
+    Open();
+    m_store.m_logging = true;
+    EXPECT_EQ(Evaluate("M:nothing(1)"), "Macro Name error");
+    // One name read per record the editor can hold, not one per count.
+    EXPECT_EQ(std::count(m_store.m_log.begin(), m_store.m_log.end(), "R Macro59/Name"), 1);
+    EXPECT_EQ(std::count(m_store.m_log.begin(), m_store.m_log.end(), "R Macro60/Name"), 0);
+}
+
 TEST_F(CalcDlgTest, MacKeyWithoutMacrosOpensTheEditor) {
     Open();
     m_host.m_messageAnswers.push_back(IDOK);
@@ -587,6 +608,21 @@ protected:
         QTest::keyClick(m_dlg->ExpressionLine(), static_cast<Qt::Key>(key), mods);
     }
 };
+
+TEST_F(CalcKeyboardTest, NoLineBreakFromTheKeyboard) {
+    OpenActive();
+    const Qt::KeyboardModifiers modifiers[] = {Qt::ShiftModifier, Qt::ControlModifier,
+                                               Qt::AltModifier,
+                                               Qt::ShiftModifier | Qt::KeypadModifier};
+    for (Qt::KeyboardModifiers mods : modifiers) {
+        SetLine("1+2");
+        Key(Qt::Key_Return, mods);
+        Key(Qt::Key_Enter, mods);
+        EXPECT_EQ(Line(), "1+2");
+    }
+    Key(Qt::Key_Return);  // Enter alone is "="
+    EXPECT_EQ(m_dlg->ResultText(), "3");
+}
 
 TEST_F(CalcKeyboardTest, EscapeClearsTheLineAsClrDoes) {
     OpenActive();

@@ -74,7 +74,7 @@ TEST(LineCalculator, NulAndHighBytesGiveAMessage) {
     EXPECT_EQ(calc.Calculate("\xff", ok), "\xff is not supported.");
 }
 
-TEST(CliSettings, DefaultsAndStoredValues) {
+TEST(CliSettings, DefaultsAndStoredDisplay) {
     CMemoryProfile store;
     CliSettings d = ReadCliSettings(store);
     EXPECT_EQ(d.angleMode, 1);
@@ -89,8 +89,9 @@ TEST(CliSettings, DefaultsAndStoredValues) {
     CliSettings s = ReadCliSettings(store);
     EXPECT_EQ(s.displayType, 2);
     EXPECT_EQ(s.precision, 12);
-    EXPECT_EQ(s.angleMode, 2);  // anything but 1 is RAD
-    EXPECT_EQ(s.baseMode, 4);
+    // The desktop session's angle and base are not a script's: DEG and DEC whatever is stored.
+    EXPECT_EQ(s.angleMode, 1);
+    EXPECT_EQ(s.baseMode, 1);
 }
 
 TEST(CliOptions, Values) {

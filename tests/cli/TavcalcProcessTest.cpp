@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,13 +41,22 @@ protected:
 
     fs::path ConfigFile() const { return m_dir / "Tav Calculator" / "Tav Calculator.conf"; }
 
-    Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
+    // stdinPath and stdoutPath replace the files the input is read from and the output goes to.
+    Outcome Run(const std::vector<std::string>& args, const std::string& input = "",
+                const std::string& stdinPath = "", const std::string& stdoutPath = "") {
         fs::path in = m_dir / "stdin", out = m_dir / "stdout", err = m_dir / "stderr";
         std::ofstream(in, std::ios::binary) << input;
+        if (!stdinPath.empty()) {
+            in = stdinPath;
+        }
+        if (!stdoutPath.empty()) {
+            out = stdoutPath;
+        }
         pid_t pid = fork();
         if (pid == 0) {
             int fi = open(in.c_str(), O_RDONLY);
-            int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int fo =
+                open(out.c_str(), O_WRONLY | O_CREAT | (stdoutPath.empty() ? O_TRUNC : 0), 0600);
             int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(fi, 0);
             dup2(fo, 1);
@@ -67,7 +77,7 @@ protected:
         int status = 0;
         waitpid(pid, &status, 0);
         o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        o.out = ReadAll(out);
+        o.out = stdoutPath.empty() ? ReadAll(out) : std::string();
         o.err = ReadAll(err);
         return o;
     }
@@ -128,22 +138,189 @@ TEST_F(TavcalcProcess, UsageErrorsExitWithTwo) {
               "Try 'tavcalc --help' for more information.\n");
 }
 
+TEST_F(TavcalcProcess, InputReachesNoTerminalAsControlCharacters) {
+    fs::create_directories(ConfigFile().parent_path());
+    std::ofstream(ConfigFile()) << "[Converter]\nUserDefine_TotalNumber=1\n\n"
+                                   "[UserDefine_Convert_0]\nConvType=\"e\\x1b[31mvil -> x\"\n"
+                                   "Rate=2\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"--base", "\x1b]0;X\a"},
+         "",
+         "",
+         "tavcalc: invalid base '?]0;X?' (expected dec, hex, bin or oct)\n"
+         "Try 'tavcalc --help' for more information.\n"},
+        {{"--convert", "1", "\x1b[31mMiles", "Kilometers"},
+         "",
+         "",
+         "tavcalc: unknown unit \"?[31mMiles\"; see tavcalc --list-units\n"
+         "Try 'tavcalc --help' for more information.\n"},
+        {{"--list-units", "User"}, "", "e?[31mvil -> x\n", ""},
+        // C1 controls too, whether typed or read.
+        {{"1+\xC2\x9B"
+          "2"},
+         "",
+         "? is not supported.\n",
+         ""},
+        {{}, "\x1b[2J\n1\xC2\x85\n", "? is not supported.\n? is not supported.\n", ""},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = Run(c.args, c.input);
+        EXPECT_EQ(o.out, c.out) << testing::PrintToString(c.args);
+        EXPECT_EQ(o.err, c.err) << testing::PrintToString(c.args);
+    }
+}
+
+TEST_F(TavcalcProcess, TextIsReadAndShownAsTheDialogsDo) {
+    // The expression line narrows each character to one byte ("?" beyond 0xFF) and shows the
+    // engine's message with the same characters.
+    EXPECT_EQ(Run({"2\xC3\x97"
+                   "3"})
+                  .out,
+              "\xC3\x97 is not supported.\n");  // 2×3
+    EXPECT_EQ(Run({},
+                  "2\xC3\x97"
+                  "3\n")
+                  .out,
+              "\xC3\x97 is not supported.\n");
+    EXPECT_EQ(Run({"\xCF\x80"
+                   "+1"})
+                  .out,
+              "? is not supported.\n");  // π+1
+    EXPECT_EQ(Run({}, "1+\xff\xfe\n").out, "? is not supported.\n");
+    EXPECT_EQ(Run({"\xC2\xA0"
+                   "1"})
+                  .out,
+              "\xC2\xA0 is not supported.\n");  // no-break space
+}
+
+TEST_F(TavcalcProcess, FailedWritesAndReadsExitWithOne) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"1+2"}, std::vector<std::string>{},
+          std::vector<std::string>{"--convert", "1", "Miles", "Kilometers"}}) {
+        const Outcome o = Run(args, "1+2\n", "", "/dev/full");
+        EXPECT_EQ(o.status, 1) << testing::PrintToString(args);
+        EXPECT_EQ(o.err, "tavcalc: cannot write the output: No space left on device\n");
+    }
+    const Outcome o = Run({}, "", "/");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "tavcalc: cannot read standard input: Is a directory\n");
+}
+
+TEST_F(TavcalcProcess, RepeatedConvertIsAUsageError) {
+    const Outcome o =
+        Run({"--convert", "1", "Miles", "Kilometers", "--convert", "2", "Feet", "Inches"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err,
+              "tavcalc: --convert is given more than once\n"
+              "Try 'tavcalc --help' for more information.\n");
+}
+
+// A program that writes a line and waits for its answer before the next gets every answer.
+TEST_F(TavcalcProcess, AnswersEachLineWhileTheInputWaits) {
+    int toCalc[2];
+    int fromCalc[2];
+    ASSERT_EQ(pipe(toCalc), 0);
+    ASSERT_EQ(pipe(fromCalc), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(toCalc[0], 0);
+        dup2(fromCalc[1], 1);
+        close(toCalc[1]);
+        close(fromCalc[0]);
+        setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+        setenv("HOME", m_dir.c_str(), 1);
+        execl(TAVCALC_PATH, TAVCALC_PATH, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(toCalc[0]);
+    close(fromCalc[1]);
+    for (const auto& [line, answer] : {std::pair<std::string, std::string>{"1+2\n", "3\n"},
+                                       {"2*3\n", "6\n"},
+                                       {"1/0\n", "Division exceeded calculation limit.\n"}}) {
+        ASSERT_EQ(write(toCalc[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        std::string got;
+        while (got.find('\n') == std::string::npos) {
+            pollfd p{fromCalc[0], POLLIN, 0};
+            ASSERT_EQ(poll(&p, 1, 20000), 1) << "no answer to " << line;
+            char buf[256];
+            const ssize_t n = read(fromCalc[0], buf, sizeof buf);
+            ASSERT_GT(n, 0);
+            got.append(buf, static_cast<size_t>(n));
+        }
+        EXPECT_EQ(got, answer);
+    }
+    close(toCalc[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(fromCalc[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+}
+
 TEST_F(TavcalcProcess, HelpAndVersion) {
     Outcome h = Run({"--help"});
     EXPECT_EQ(h.status, 0);
     EXPECT_NE(h.out.find("--precision"), std::string::npos);
+    EXPECT_NE(h.out.find("--no-settings"), std::string::npos);
+    EXPECT_NE(h.out.find("Exit status: 0 when every expression was evaluated, 1 when one could "
+                         "not be (its\nmessage is printed in its place) or a command failed, 2 "
+                         "for a wrong command line."),
+              std::string::npos)
+        << h.out;
     Outcome v = Run({"--version"});
     EXPECT_EQ(v.status, 0);
-    EXPECT_NE(v.out.find("2.51"), std::string::npos);
+    EXPECT_EQ(v.out, "tavcalc (Tav Calculator) 2.51\n");
 }
 
-TEST_F(TavcalcProcess, DefaultsFromTheStoreNeverWrittenBack) {
+// The desktop program left in HEX and RAD with fixed-point display and a macro.
+const char* const kDesktopLeftInHex =
+    "[Config]\nBase%20Type=2\nAngle%20Type=2\nDisplay%20Type=1\nPrecision=2\n"
+    "[MacroInfo]\nTotalNumber=1\n[Macro0]\nName=f\nType=TYPE1 : F(X)\nFormula=x*2\n";
+
+TEST_F(TavcalcProcess, DisplayFromTheStoreBaseAndAngleFromTheOptions) {
     fs::create_directories(ConfigFile().parent_path());
-    const std::string stored = "[Config]\nBase%20Type=2\nDisplay%20Type=1\nPrecision=2\n";
-    std::ofstream(ConfigFile()) << stored;
-    EXPECT_EQ(Run({"ff"}).out, "FF\n");
-    EXPECT_EQ(Run({"--base", "dec", "1"}).out, "1.00\n");
-    EXPECT_EQ(ReadAll(ConfigFile()), stored);
+    std::ofstream(ConfigFile()) << kDesktopLeftInHex;
+    const struct {
+        std::vector<std::string> args;
+        const char* out;
+    } rows[] = {
+        {{"cos(60)", "10", "M:f(2)"}, "0.50\n10.00\n4.00\n"},
+        {{"--base", "hex", "--angle", "rad", "ff", "cos(pi)"}, "FF\nos is not supported.\n"},
+        {{"--angle", "rad", "cos(pi)"}, "-1.00\n"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(Run(r.args).out, r.out) << r.args.front();
+    }
+    EXPECT_EQ(ReadAll(ConfigFile()), kDesktopLeftInHex);
+}
+
+TEST_F(TavcalcProcess, NoSettingsIgnoresTheStore) {
+    fs::create_directories(ConfigFile().parent_path());
+    std::ofstream(ConfigFile()) << kDesktopLeftInHex;
+    Outcome o = Run({"--no-settings", "cos(60)", "1234.5", "M:f(2)"});
+    EXPECT_EQ(o.out, "0.5\n1,234.5\nMacro Name error\n");
+    EXPECT_EQ(o.status, 1);
+    // A damaged store is not even looked at.
+    std::ofstream(ConfigFile()) << "[Config\n\xff\xfe";
+    o = Run({"--no-settings", "1+1"});
+    EXPECT_EQ(o.out, "2\n");
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(ReadAll(ConfigFile()), "[Config\n\xff\xfe");
+}
+
+TEST_F(TavcalcProcess, DashReadsStandardInputInPlace) {
+    Outcome o = Run({"1", "-", "5"}, "2+2\n1/0\n");
+    EXPECT_EQ(o.out, "1\n4\nDivision exceeded calculation limit.\n5\n");
+    EXPECT_EQ(o.status, 1);
+    // Piped input without expressions is read as before: every line, blank ones too.
+    o = Run({}, "\n7\n");
+    EXPECT_EQ(o.out, "Expression is null.\n7\n");
 }
 
 TEST_F(TavcalcProcess, DamagedStoreIsReadWithOneWarningAndLeftAlone) {

@@ -128,6 +128,24 @@ TEST_F(ConverterDlgTest, ValueFieldRefusesWhatIsNoNumber) {
     EXPECT_EQ(Text(Dlg::kResult), "-3.218688");
 }
 
+TEST_F(ConverterDlgTest, OkValidatesTheValueFirst) {
+    for (const char* value : {"", "abc", "-", "1e-"}) {
+        SCOPED_TRACE(value);
+        Open("1", 6, 18, 14);  // Miles to Kilometers
+        EXPECT_EQ(Text(Dlg::kResult), "1.609344");
+        if (std::string(value) == "abc") {
+            m_host.m_messageAnswers.push_back(IDOK);  // typing it is refused already
+        }
+        Type(value);
+        m_host.m_messages.clear();
+        m_host.m_messageAnswers.push_back(IDOK);
+        CScriptedHost::Press(m_dlg, Dlg::kOk);
+        EXPECT_EQ(m_host.MessageTexts(), QStringList{"Please enter a number."});
+        EXPECT_NE(m_dlg.result(), QDialog::Accepted);
+        EXPECT_TRUE(m_dlg.isVisible());
+    }
+}
+
 TEST_F(ConverterDlgTest, OverflowBlocksOkAndTheResultEntries) {
     Open("1e308", 6, 0, 22);  // AU to Picometers
     EXPECT_EQ(Text(Dlg::kResult), "Out of range(overflow or underflow)");

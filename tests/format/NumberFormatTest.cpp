@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -204,6 +207,74 @@ TEST(FormatVariantsTest, NineRunThresholdDiffers) {
     // Five nines: both round.
     EXPECT_EQ(Show(FormatVariants::Statistics(), 0, 4, 0.103456799999), "0.1034568");
     EXPECT_EQ(Show(FormatVariants::Calculator(), 0, 4, 0.103456799999), "0.1034568");
+}
+
+// Values for comparing the two ways of printing: every binary exponent, decimal fractions and
+// exact ties at every decimal place, near powers of ten, and the calculator's own results.
+std::vector<double> DifferentialValues() {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0 / 3,
+                                  2.0 / 3,
+                                  kTenthPlusFifth,
+                                  k100C2,
+                                  k52C5,
+                                  1e12,
+                                  1e13,
+                                  1e-12,
+                                  1e-13,
+                                  0.5,
+                                  2.5,
+                                  -1234.5,
+                                  999.9999999999999,
+                                  5e-324,
+                                  1.7e308,
+                                  1.0 / 11,
+                                  10.0 / 11,
+                                  1.0 / 101,
+                                  -10.42927780846251,
+                                  89.36340642403653};
+    std::mt19937_64 random(20261218);
+    for (int i = 0; i < 1500; ++i) {
+        uint64_t bits = random();
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v)) {
+            values.push_back(v);
+        }
+        const int places = static_cast<int>(random() % 16);
+        const double whole = static_cast<double>(random() % 100000000);
+        values.push_back(whole / std::pow(10.0, places));
+        values.push_back((whole + 0.5) / std::pow(10.0, places));  // a tie when it is exact
+        values.push_back(std::nextafter(std::pow(10.0, static_cast<int>(random() % 40) - 20),
+                                        (random() & 1) ? 0.0 : 1e300));
+    }
+    return values;
+}
+
+TEST(FormatNumberTest, ToCharsGivesTheTextsOfPrintfInEveryTypeAndPrecision) {
+    const FormatVariant variants[] = {FormatVariants::Calculator(), FormatVariants::MatrixPlain(),
+                                      FormatVariants::Statistics(), FormatVariants::Converter()};
+    const std::vector<double> values = DifferentialValues();
+    for (FormatVariant variant : variants) {
+        FormatVariant reference = variant;
+        reference.stdioPrint = true;
+        for (int type = 0; type <= 5; ++type) {
+            for (int precision = 0; precision <= 12; ++precision) {
+                CNumberFormat fast(variant);
+                CNumberFormat slow(reference);
+                fast.m_displayType = slow.m_displayType = type;
+                fast.m_precision = slow.m_precision = precision;
+                for (double v : values) {
+                    const std::string expected = slow.FormatNumber(v);
+                    ASSERT_EQ(fast.FormatNumber(v), expected)
+                        << "type " << type << " precision " << precision << " value "
+                        << testing::PrintToString(v);
+                    ASSERT_EQ(fast.m_plainText, slow.m_plainText);
+                }
+            }
+        }
+    }
 }
 
 struct BaseCase {

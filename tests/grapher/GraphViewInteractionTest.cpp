@@ -145,6 +145,20 @@ TEST_F(GraphViewInteraction, TheCombosFollowEachOtherOnlyWhileTracing) {
     EXPECT_EQ(m_view->ResultsCombo()->currentIndex(), 1);
 }
 
+TEST_F(GraphViewInteraction, GoingToTheXEditEndsADragAndShowsTheInputPanel) {
+    Open({"x"});
+    m_view->activateWindow();
+    Mouse(QEvent::MouseButtonPress, {20, 100});
+    Mouse(QEvent::MouseMove, {60, 150});
+    EXPECT_TRUE(m_view->m_rubberBand);
+    m_view->XValueEdit()->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(m_view->m_rubberBand);
+    EXPECT_EQ(m_host.m_inputPanelShows, 1);
+    Mouse(QEvent::MouseButtonRelease, {60, 150});
+    EXPECT_EQ(Shown(), GraphRanges{}) << "the drag ended, so the release does not zoom";
+}
+
 TEST_F(GraphViewInteraction, DraggingARectangleZoomsIntoIt) {
     Open({"x"});
     Mouse(QEvent::MouseButtonPress, {20, 100});

@@ -125,6 +125,21 @@ TEST(MacroEdit, SaveChecksInTheirOrder) {
     }
 }
 
+TEST(MacroEdit, NamesACallCannotTellApartAreTaken) {
+    // The calculator's line hands "π" and "σ" to the expansion as the same "?".
+    CMemoryProfile profile;
+    Fill(profile, {{"\xCF\x80", "TYPE1 : F(X)", "x"}, {"\xC3\xA4", "TYPE1 : F(X)", "x"}});
+    const CMacroStore store(profile);
+    CFormulaEngine formula;
+    MacroRecord sigma{"\xCF\x83", "TYPE1 : F(X)", "x"};
+    EXPECT_EQ(CheckMacroSave(store, 2, -1, sigma, formula).message, "\xCF\x83 exists already.");
+    MacroRecord aUmlaut{"\xC3\xA4", "TYPE1 : F(X)", "x"};
+    EXPECT_EQ(CheckMacroSave(store, 2, 1, aUmlaut, formula).message, "");
+    MacroRecord other{"\xC3\xB6", "TYPE1 : F(X)", "x"};  // "ö"
+    EXPECT_EQ(CheckMacroSave(store, 2, -1, other, formula).message, "");
+    EXPECT_EQ(NarrowMacroName("\xC3\xA4\xCF\x80\xF0\x9F\x98\x80x"), "\xE4???x");
+}
+
 TEST(MacroEdit, SaveTrimsBlanks) {
     CMemoryProfile profile;
     const CMacroStore store(profile);

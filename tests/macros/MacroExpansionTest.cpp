@@ -17,11 +17,13 @@ class MacroExpansionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const MacroRecord records[] = {
-            {"sq", kMacroTypes[0], "x^2"},  {"area", kMacroTypes[1], "x*y/2"},
-            {"v", kMacroTypes[2], "x+y+z"}, {"f", kMacroTypes[0], "x/3"},
-            {"inv", kMacroTypes[0], "1/x"}, {"tiny", kMacroTypes[0], "x*1e-9"},
-            {"bad", kMacroTypes[0], "x+y"}, {"s", kMacroTypes[0], "sin x"},
-            {"a,b", kMacroTypes[1], "x*y"}, {"tri", kMacroTypes[0], "x*3"},
+            {"sq", kMacroTypes[0], "x^2"},       {"area", kMacroTypes[1], "x*y/2"},
+            {"v", kMacroTypes[2], "x+y+z"},      {"f", kMacroTypes[0], "x/3"},
+            {"inv", kMacroTypes[0], "1/x"},      {"tiny", kMacroTypes[0], "x*1e-9"},
+            {"bad", kMacroTypes[0], "x+y"},      {"s", kMacroTypes[0], "sin x"},
+            {"a,b", kMacroTypes[1], "x*y"},      {"tri", kMacroTypes[0], "x*3"},
+            {"\xC3\xA4", kMacroTypes[0], "x*2"},  // "ä" as the editor stores it
+            {"\xCF\x80", kMacroTypes[0], "x+1"},  // "π"
         };
         CMacroStore store(m_profile);
         int i = 0;
@@ -76,6 +78,13 @@ TEST_F(MacroExpansionTest, RewritesCallsOrStopsWithTheMessage) {
         {"empty arguments", "M:v( , , )", "", "", "Macro argument error"},
         {"stored formula broken", "M:bad(1)", "", "", "Macro formula is invalid"},
         {"formula fails", "M:inv(0)", "", "", "Division exceeded calculation limit."},
+        {"three calls", "M:sq(2)+M:sq(3)*M:tri(1)", "4+9*3", "3", ""},
+        {"later call unclosed", "M:sq(2)+M:sq(3", "", "", "Macro Name error"},
+        // A call without ")" is checked against the second character of the text as rewritten.
+        {"later call unclosed after a long value", "M:f(1)+M:sq(3", "", "", "Expression error."},
+        {"Latin-1 name as the line narrows it", "M:\xE4(3)", "6", "6", ""},
+        {"name beyond Latin-1 as the line narrows it", "M:?(3)", "4", "4", ""},
+        {"name in UTF-8", "M:\xC3\xA4(3)", "6", "6", ""},
     };
     for (const Case& c : cases) {
         const MacroExpansion out = Expand(c.input);

@@ -219,4 +219,23 @@ TEST(QtHost, PopupMenuIsTrackedAtTheScaledPointAndReturnsTheCommand) {
     EXPECT_EQ(geometry.top(), point.y());
 }
 
+TEST(QtHost, PopupTextsAreShownAsGiven) {
+    QWidget origin;
+    origin.show();
+    CQtHost host(&origin, CLogicalScreen(1));
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) {
+            texts << action->text();
+            EXPECT_TRUE(QKeySequence::mnemonic(action->text()).isEmpty());
+        }
+        menu->close();
+    });
+    host.TrackPopupMenu({{1, "A&B+1"}, {2, "&&x"}}, QPoint(10, 10), PopupAlign::Left);
+    // "&&" is how a menu shows one "&".
+    EXPECT_EQ(texts, (QStringList{"A&&B+1", "&&&&x"}));
+}
+
 }  // namespace

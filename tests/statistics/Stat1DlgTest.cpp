@@ -4,6 +4,7 @@
 #include "memory/MemVarDlg.h"
 #include "memory/MemoryVars.h"
 #include "modes/Commands.h"
+#include "modes/ConfigDlg.h"
 #include "statistics/Stat1Dlg.h"
 
 namespace {
@@ -38,6 +39,14 @@ TEST_F(Stat1DlgTest, Opening) {
     EXPECT_EQ(m_dlg->Caption(S::kSampleDeviation), "σ(n-1) of X");
 }
 
+TEST_F(Stat1DlgTest, ColumnsFollowTheScale) {
+    EXPECT_EQ(List()->header()->sectionSize(0), 117);
+    EXPECT_EQ(List()->header()->sectionSize(1), 45);
+    m_dlg->Rescale(CLogicalScreen(2));
+    EXPECT_EQ(List()->header()->sectionSize(0), 234);
+    EXPECT_EQ(List()->header()->sectionSize(1), 90);
+}
+
 TEST_F(Stat1DlgTest, AddsAtTheTopAndShowsEveryResult) {
     Add("5", "3");
     EXPECT_TRUE(Enabled(D::kClear));
@@ -68,6 +77,32 @@ TEST_F(Stat1DlgTest, ValuesKeepOnlyTheDigitsTheListShows) {
     EXPECT_EQ(Rows(), "1.500000000000e+013|1 0.123456789012|1");
     Press(S::kSumX);
     EXPECT_EQ(m_dlg->LastResult(), 1.5e13 + 0.123456789012);
+}
+
+TEST_F(Stat1DlgTest, StoredTextsDoNotFollowThePrecisionSetting) {
+    m_store.WriteProfileInt("Config", "Display Type", 0);
+    m_store.WriteProfileInt("Config", "Precision", 0);
+    m_dlg = std::make_unique<CStat1Dlg>(ModeContext{m_frame, m_store, m_host, CLogicalScreen(1)});
+    Add("1.5e13", "1");
+    Add("1", "1");
+    EXPECT_EQ(Rows(), "1|1 1.500000000000e+013|1");
+    Press(S::kSumX);
+    EXPECT_EQ(Result(), "2e+013");  // the result line shows the configured precision
+    EXPECT_EQ(m_dlg->LastResult(), 1.5e13 + 1);
+}
+
+TEST_F(Stat1DlgTest, ConfigRedisplaysTheLastResult) {
+    Add("5", "3");
+    Add("7", "1");
+    Press(S::kMean);
+    m_host.m_modalScripts.push_back([](QDialog& d) {
+        CScriptedHost::Press(d, CConfigDlg::kFixedId);
+        CScriptedHost::SetText(d, CConfigDlg::kPrecisionId, "3");
+        CScriptedHost::Press(d, CConfigDlg::kOkId);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    m_dlg->OnMenuCommand(Cmd::kConfig);
+    EXPECT_EQ(Result(), "5.500");
 }
 
 TEST_F(Stat1DlgTest, EqualValuesHaveDeviationZero) {
@@ -116,8 +151,10 @@ TEST_F(Stat1DlgTest, EditChangesTheRowAndTheTotalOnlyWhenTheCountChanges) {
     for (int id : {D::kList, D::kEdit, D::kDelete, D::kClear, D::kSave, D::kLoad}) {
         EXPECT_FALSE(Enabled(id)) << id;
     }
+    EXPECT_TRUE(m_dlg->ControlAs<QPushButton>(D::kOk)->isDefault());  // Enter stores the row
     SetText(D::kX, "6.25");
     Press(D::kOk);
+    EXPECT_TRUE(m_dlg->ControlAs<QPushButton>(D::kAdd)->isDefault());
     EXPECT_EQ(Rows(), "7|1 6.25|3");
     EXPECT_EQ(m_dlg->Caption(D::kTotal), "4");
     EXPECT_TRUE(Shown(D::kAdd));
@@ -313,6 +350,18 @@ TEST_F(Stat1DlgTest, FailedSaveKeepsTheModeAndTheChanges) {
     m_host.m_messageAnswers = {IDNO};
     m_dlg->OnMenuCommand(Cmd::kExit);
     EXPECT_EQ(m_frame.m_exits, 1);
+}
+
+TEST_F(Stat1DlgTest, FailedSaveStopsTheLoadThatOfferedIt) {
+    Add("5", "1");
+    Add("7", "1");
+    m_host.m_messageAnswers = {IDYES, IDOK};
+    m_host.m_fileNames = {Path("no-such-directory/data.txt")};
+    Press(D::kLoad);
+    EXPECT_EQ(m_host.MessageTexts(),
+              (QStringList{"Do you want to save changes to Data?", "File Error"}));
+    ASSERT_EQ(m_host.m_fileDialogs.size(), 1u);  // no open dialog after it
+    EXPECT_EQ(Rows(), "7|1 5|1");
 }
 
 TEST_F(Stat1DlgTest, WhereNoQuestionIsAsked) {

@@ -1,8 +1,12 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFocusEvent>
 
 #include "StatDlgFixture.h"
 #include "grapher/GraphModel.h"
 #include "grapher/GraphViewDlg.h"
+#include "memory/MemVarDlg.h"
 #include "modes/Commands.h"
 #include "statistics/Stat2Dlg.h"
 
@@ -217,6 +221,29 @@ TEST_F(Stat2DlgTest, TwoVariableFilesRoundTrip) {
     EXPECT_EQ(Rows(), "-4.5|1.000000000000e+020|1 1|2|3 7|8|9");
     EXPECT_EQ(m_dlg->Caption(D::kTotal), "13");
     EXPECT_TRUE(Enabled(S::kPlot));
+}
+
+TEST_F(Stat2DlgTest, TheLastFocusedFieldTakesRecalledValuesAndPaste) {
+    auto* y = m_dlg->ControlAs<QLineEdit>(D::kY);
+    const int shows = m_host.m_inputPanelShows;
+    QFocusEvent focus(QEvent::FocusIn);
+    QApplication::sendEvent(y, &focus);
+    EXPECT_EQ(m_dlg->Data().MemoryTarget(), y);
+    EXPECT_EQ(m_host.m_inputPanelShows, shows + 1);
+    m_host.m_popupCommands = {D::kRecallMemVar};
+    m_host.m_modalScripts.push_back([](QDialog& dlg) {
+        static_cast<CMemVarDlg&>(dlg).m_recalledText = "2.5";
+        return int(QDialog::Accepted);
+    });
+    Press(D::kMem);
+    EXPECT_EQ(m_host.m_popups[0].point, QPoint(198, 220));
+    EXPECT_EQ(Text(D::kY), "2.5");
+    EXPECT_EQ(Text(D::kX), "0");
+
+    QGuiApplication::clipboard()->setText("-7");
+    y->selectAll();
+    m_dlg->OnMenuCommand(Cmd::kPaste);
+    EXPECT_EQ(Text(D::kY), "-7");
 }
 
 TEST_F(Stat2DlgTest, ModeSwitchOffersToSave) {

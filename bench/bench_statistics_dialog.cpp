@@ -1,0 +1,104 @@
+// Load in the two-variable statistics dialog, from the button to the filled list, and every
+// value button after it, under the offscreen platform.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <clocale>
+#include <random>
+
+#include "modes/Frame.h"
+#include "profile/MemoryProfile.h"
+#include "statistics/Stat2Dlg.h"
+#include "statistics/StatFile.h"
+
+namespace {
+
+class CIdleFrame : public IFrame {
+public:
+    int Mode() const override { return 4; }
+    void SetMode(int) override {}
+    void SwitchMode() override {}
+    bool IsClosing() const override { return false; }
+    void Exit() override {}
+    void EndFrame() override {}
+};
+
+// Answers the open dialog with one file and nothing else.
+class CFileHost : public IHost {
+public:
+    int MessageBox(const QString&, const QString&, MsgIcon, MsgButtons) override { return IDNO; }
+    int TrackPopupMenu(const std::vector<MenuItem>&, QPoint, PopupAlign) override { return 0; }
+    QString GetOpenFileName(const QString&, const QString&) override { return m_path; }
+    QString GetSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    int RunModal(QDialog&) override { return 0; }
+    void ShowInputPanel(bool) override {}
+    QString m_path;
+};
+
+std::string MakeFile() {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> x(0.5, 1000), noise(-5, 5);
+    CStatList list(2);
+    for (int i = 0; i < 10000; ++i) {
+        const double v = x(rng);
+        list.Append(StatRow{CStatList::ValueText(v), CStatList::ValueText(3 * v + 20 + noise(rng)),
+                            1 + static_cast<int>(rng() % 20)});
+    }
+    const std::string path = "/tmp/tav-bench-statdlg-" + std::to_string(::getpid()) + ".txt";
+    std::string reason;
+    SaveStatFile(path, list, reason);
+    return path;
+}
+
+void BM_DialogLoadAndEveryValue(benchmark::State& state) {
+    const std::string path = MakeFile();
+    CIdleFrame frame;
+    CMemoryProfile store;
+    CFileHost host;
+    host.m_path = QString::fromStdString(path);
+    CStat2Dlg dlg(ModeContext{frame, store, host, CLogicalScreen(1)});
+    dlg.show();
+    const int values[] = {CStat2Dlg::kSumX,
+                          CStat2Dlg::kSumX2,
+                          CStat2Dlg::kMeanX,
+                          CStat2Dlg::kSampleDeviationX,
+                          CStat2Dlg::kPopulationDeviationX,
+                          CStat2Dlg::kSumY,
+                          CStat2Dlg::kSumY2,
+                          CStat2Dlg::kMeanY,
+                          CStat2Dlg::kSampleDeviationY,
+                          CStat2Dlg::kPopulationDeviationY,
+                          CStat2Dlg::kSumXY,
+                          CStat2Dlg::kR,
+                          CStat2Dlg::kA,
+                          CStat2Dlg::kB,
+                          CStat2Dlg::kXEstimate,
+                          CStat2Dlg::kYEstimate};
+    for (auto _ : state) {
+        dlg.ControlAs<QPushButton>(CStatDataList::kLoad)->click();
+        if (state.range(0) != 0) {
+            for (int id : values) {
+                dlg.ControlAs<QPushButton>(id)->click();
+            }
+        }
+        QApplication::processEvents();
+    }
+    state.SetLabel(dlg.ResultText().toStdString());
+    ::unlink(path.c_str());
+}
+// Arg 0: Load alone; 1: Load and then every value button.
+BENCHMARK(BM_DialogLoadAndEveryValue)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "engine/FormulaEval.h"
+#include "engine/FormulaProgram.h"
+#include "engine/Functions.h"
+
+namespace {
+
+// Random formulas over everything the decimal engine reduces: numbers, the variables, unary
+// signs, every binary operator, factorials, functions with and without parentheses, nesting.
+// Some come out unparsable on purpose; they take the engine's own road and must agree too.
+class CFormulaGenerator {
+public:
+    explicit CFormulaGenerator(uint32_t seed) : m_random(seed) {}
+
+    std::string Formula(int argType) {
+        m_argType = argType;
+        std::string text = Expression(0);
+        if (Chance(3)) {  // a stray character somewhere
+            static const char kStray[] = "()+-*/^!x,.E";
+            const size_t at = Pick(text.size() + 1);
+            text.insert(at, 1, kStray[Pick(sizeof kStray - 1)]);
+        }
+        return text;
+    }
+
+private:
+    size_t Pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(m_random); }
+    bool Chance(int percent) { return static_cast<int>(Pick(100)) < percent; }
+
+    std::string Expression(int depth) {
+        std::string text = Term(depth);
+        const int terms = static_cast<int>(Pick(depth > 2 ? 2 : 4));
+        static const char* const kOperators[] = {"+", "-",  "*",  "/", "%", "^", "C",
+                                                 "P", "<<", ">>", "+", "-", "*", "^"};
+        for (int k = 0; k < terms; ++k) {
+            text += kOperators[Pick(std::size(kOperators))];
+            text += Term(depth);
+        }
+        return text;
+    }
+
+    std::string Term(int depth) {
+        std::string text;
+        if (Chance(20)) {
+            text += Chance(70) ? "-" : "+";
+        }
+        text += Atom(depth);
+        while (Chance(8)) {
+            text += "!";
+        }
+        return text;
+    }
+
+    std::string Atom(int depth) {
+        static const char* const kNumbers[] = {"0",  "1",   "2",     "3",   "0.5", "10",
+                                               "90", "180", "150",   "170", "1e3", "2.5E-3",
+                                               "45", "7",   "1e308", "0.1", "360", "1000"};
+        static const char* const kFunctions[] = {"sin",  "cos",  "tan",  "asin", "acos", "atan",
+                                                 "sinh", "cosh", "tanh", "log",  "ln",   "exp",
+                                                 "sqrt", "abs",  "int",  "frac"};
+        const size_t choice = Pick(depth > 3 ? 3 : 6);
+        switch (choice) {
+            case 0:
+                return kNumbers[Pick(std::size(kNumbers))];
+            case 1:
+            case 2: {
+                const char vars[] = {'x', 'y', 'z'};
+                return std::string(1, vars[Pick(static_cast<size_t>(m_argType) + 1)]);
+            }
+            case 3:
+                return "(" + Expression(depth + 1) + ")";
+            case 4:
+                return std::string(kFunctions[Pick(std::size(kFunctions))]) + "(" +
+                       Expression(depth + 1) + ")";
+            default:
+                return std::string(kFunctions[Pick(std::size(kFunctions))]) + " " +
+                       (Chance(50) ? "x" : Atom(depth + 1));
+        }
+    }
+
+    std::mt19937 m_random;
+    int m_argType = 0;
+};
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(FormulaProgram, ReplayAgreesWithTheEngineOnRandomFormulas) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double xs[] = {0.0,
+                         -0.0,
+                         1.0,
+                         -1.0,
+                         2.0,
+                         0.5,
+                         -0.5,
+                         3.0,
+                         90.0,
+                         180.0,
+                         -270.0,
+                         1.5707963267948966,
+                         3.141592653589793,
+                         149.0,
+                         150.0,
+                         1e300,
+                         -1e300,
+                         1e-300,
+                         12.25,
+                         -7.75,
+                         kInf,
+                         -kInf,
+                         std::numeric_limits<double>::quiet_NaN()};
+    CFormulaGenerator generator(20261218);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> column(-10.0, 10.0);
+    int parsed = 0;
+    int succeeded = 0;
+    int failed = 0;
+    constexpr int kFormulas = 20000;
+    for (int n = 0; n < kFormulas; ++n) {
+        CFormulaEngine formula;
+        formula.m_argType = n % 3;
+        const std::string text = generator.Formula(formula.m_argType);
+        formula.Parse(text);
+        parsed += formula.m_resultText.empty() ? 1 : 0;
+        const CFormulaProgram program(formula);
+        for (int angle : {1, 2}) {
+            for (int k = 0; k < 40; ++k) {
+                const double x = k < static_cast<int>(std::size(xs)) ? xs[k] : column(random);
+                const double y = column(random);
+                const double z = k % 5 == 0 ? 0.0 : column(random);
+                CCalcEngine expected;
+                expected.m_angleMode = angle;
+                EvaluateFormula(formula, expected, x, y, z);
+                CCalcEngine replayed;
+                replayed.m_angleMode = angle;
+                replayed.m_resultText = "stale";
+                replayed.m_error = 1;
+                program.Evaluate(replayed, x, y, z);
+                ASSERT_EQ(replayed.m_resultText, expected.m_resultText)
+                    << text << " at x = " << x << ", angle " << angle;
+                ASSERT_EQ(replayed.m_error, expected.m_error) << text << " at x = " << x;
+                ASSERT_TRUE(SameBits(replayed.m_result, expected.m_result))
+                    << text << " at x = " << x << ": " << replayed.m_result << " against "
+                    << expected.m_result;
+                (expected.m_resultText.empty() ? succeeded : failed) +=
+                    formula.m_resultText.empty();
+            }
+        }
+    }
+    // The set must exercise both roads of a parsed formula, values and errors, in bulk.
+    EXPECT_GT(parsed, kFormulas / 4);
+    EXPECT_GT(succeeded, 100000);
+    EXPECT_GT(failed, 50000);
+}
+
+TEST(FormulaProgram, RecordsTheReductionOnce) {
+    struct Case {
+        const char* formula;
+        const char* steps;  // one letter per step
+    } cases[] = {
+        {"x", "R"},          {"-x^2", "NQR"},  // the sign binds before the power, checked with it
+        {"2^x^2-1", "PQSR"},                   // (2^x)^2: one check after the last power
+        {"sin x+1", "FAR"},  {"(x+1)*(x-1)", "ASMR"}, {"3C2+x!", "!CAR"},
+    };
+    auto letter = [](CFormulaProgram::Kind k) {
+        switch (k) {
+            case CFormulaProgram::Kind::Function:
+                return 'F';
+            case CFormulaProgram::Kind::Negate:
+                return 'N';
+            case CFormulaProgram::Kind::Factorial:
+                return '!';
+            case CFormulaProgram::Kind::Combine:
+                return 'C';
+            case CFormulaProgram::Kind::Power:
+                return 'P';
+            case CFormulaProgram::Kind::PowerCheck:
+                return '?';
+            case CFormulaProgram::Kind::PowerChecked:
+                return 'Q';
+            case CFormulaProgram::Kind::Multiply:
+                return 'M';
+            case CFormulaProgram::Kind::Add:
+                return 'A';
+            case CFormulaProgram::Kind::Subtract:
+                return 'S';
+            case CFormulaProgram::Kind::Result:
+                return 'R';
+            default:
+                return '.';
+        }
+    };
+    for (const Case& c : cases) {
+        CFormulaEngine formula;
+        formula.Parse(c.formula);
+        ASSERT_EQ(formula.m_resultText, "") << c.formula;
+        const CFormulaProgram program(formula);
+        std::string steps;
+        for (const auto& s : program.Steps()) {
+            steps += letter(s.kind);
+        }
+        EXPECT_EQ(steps, c.steps) << c.formula;
+    }
+}
+
+// sin and cos are exactly 0 where fmod says so; the quotient test that spares most fmod calls
+// must agree with fmod everywhere.
+TEST(FormulaProgram, SineAndCosineZerosAgreeWithFmod) {
+    std::vector<double> xs = {0.0,
+                              -0.0,
+                              90.0,
+                              -90.0,
+                              180.0,
+                              270.0,
+                              -540.0,
+                              1e15,
+                              1e16 + 90,
+                              4503599627370496.0,
+                              9007199254740993.0,
+                              1e300,
+                              -1e300,
+                              5e-324,
+                              3.141592653589793,
+                              1.5707963267948966,
+                              90.00000000000001};
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> multiple(-100000, 100000);
+    std::uniform_real_distribution<double> any(-1e6, 1e6);
+    for (int i = 0; i < 20000; ++i) {
+        const double m = 90.0 * multiple(random);
+        xs.push_back(m);
+        xs.push_back(std::nextafter(m, 1e9));
+        xs.push_back(any(random));
+        xs.push_back(std::ldexp(any(random), multiple(random) % 60));
+    }
+    for (double x : xs) {
+        for (bool deg : {true, false}) {
+            double sine = 0;
+            double cosine = 0;
+            ASSERT_TRUE(engine_functions::Sin(x, deg, sine));
+            ASSERT_TRUE(engine_functions::Cos(x, deg, cosine));
+            const double d = deg ? x : x * 57.29577951308232;
+            const double rad = deg ? x * 0.017453292519943295 : x;
+            const double sineRef = std::fmod(d, 180.0) == 0 ? 0.0 : std::sin(rad);
+            const double cosineRef = std::fmod(std::fabs(d), 180.0) == 90.0 ? 0.0 : std::cos(rad);
+            ASSERT_TRUE(SameBits(sine, sineRef)) << x << (deg ? " deg" : " rad");
+            ASSERT_TRUE(SameBits(cosine, cosineRef)) << x << (deg ? " deg" : " rad");
+        }
+    }
+}
+
+}  // namespace
