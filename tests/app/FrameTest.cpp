@@ -171,7 +171,7 @@ TEST_F(FrameTest, EachModeCommandOpensItsDialog) {
         {Cmd::kModeGrapher, 2, 1000, "-10"},  // the grapher's X min
         {Cmd::kModeStat1, 3, 1000, "0"},      // the statistics' X field
         {Cmd::kModeStat2, 4, 1000, "0"},
-        {Cmd::kModeMatrix, 5, CPlaceholderDlg::kTextId, "Matrix Calculator — coming soon"},
+        {Cmd::kModeMatrix, 5, 1002, "M CLS"},  // the matrix calculator's clear-cells key
         {Cmd::kModeCalculator, 1, 1000, "0"},  // the calculator's result line
     };
     Start();
