@@ -67,6 +67,22 @@ void BM_EqualsPressToResult(benchmark::State& state) {
 }
 BENCHMARK(BM_EqualsPressToResult)->Unit(benchmark::kMicrosecond);
 
+// The first mode as start-up builds it: the calculator dialog constructed, shown (its controls
+// polished) and painted once.
+void BM_CalculatorDialogShown(benchmark::State& state) {
+    CIdleFrame frame;
+    CMemoryProfile store;
+    QWidget anchor;
+    CLogicalScreen screen(2);
+    CQtHost host(&anchor, screen);
+    for (auto _ : state) {
+        CCalcDlg dlg(ModeContext{frame, store, host, screen});
+        dlg.show();
+        benchmark::DoNotOptimize(dlg.grab());
+    }
+}
+BENCHMARK(BM_CalculatorDialogShown)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -367,7 +367,7 @@ void CFormulaProgram::Compile(const CFormulaEngine& formula) {
         reg[i] = static_cast<int16_t>(m_registers.size());
         m_registers.push_back(t.value);
         if (t.op == 'x' || t.op == 'y' || t.op == 'z') {
-            m_variables.push_back({reg[i], t.op});
+            m_variables.push_back({reg[i], static_cast<int16_t>(t.op - 'x')});
             t.op = 0;
         }
     }
@@ -409,8 +409,9 @@ void CFormulaProgram::Evaluate(CCalcEngine& engine, double x, double y, double z
 
     double v[MAX_TOKENS];
     std::copy(m_registers.begin(), m_registers.end(), v);
+    const double values[3] = {x, y, z};
     for (const Variable& var : m_variables) {
-        v[var.reg] = var.name == 'x' ? x : var.name == 'y' ? y : z;
+        v[var.reg] = values[var.which];
     }
     const bool deg = engine.m_angleMode != AngleMode::kRadians;
     for (const Step& s : m_steps) {

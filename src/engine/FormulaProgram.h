@@ -66,7 +66,7 @@ private:
     std::vector<double> m_registers;  // initial values; the variables' registers are set per call
     struct Variable {
         int16_t reg;
-        char name;
+        int16_t which;  // 0 x, 1 y, 2 z
     };
     std::vector<Variable> m_variables;
     // The formula's tokens in use, for the fallback.

@@ -8,10 +8,6 @@ using namespace PlotArea;
 
 namespace {
 
-// The step between columns is the span times this constant, as the sampling has always done.
-constexpr double kColumnStep = 1.0 / 229;
-static_assert(kColumnStep == 0.004366812227074236);
-
 // A pixel coordinate truncated toward zero, classified against [low, high] (low > 0) before any
 // integer conversion. For such bounds trunc(v) < low exactly when v < low, and trunc(v) > high
 // exactly when v >= high + 1, so no rounding call is needed.
@@ -28,10 +24,6 @@ Side Classify(double v, int low, int high, int& pixel) {
     }
     pixel = static_cast<int>(v);
     return Side::Inside;
-}
-
-double RowValue(const GraphRanges& r, double y) {
-    return kBottom - (kBottom - kTop) / (r.yMax - r.yMin) * (y - r.yMin);
 }
 
 }  // namespace
@@ -76,27 +68,11 @@ const char* RangeCheckMessage(RangeCheck check) {
 }
 
 double ColumnX(const GraphRanges& r, int column) {
-    const double dx = (r.xMax - r.xMin) * kColumnStep;
-    return r.xMin + column * dx;
+    return CPixelMapper(r).ColumnX(column);
 }
 
 RowPosition ClassifyRow(const GraphRanges& r, double y) {
-    RowPosition p;
-    switch (Classify(RowValue(r, y), kTop, kBottom, p.row)) {
-        case Side::Inside:
-            p.kind = RowPosition::Inside;
-            break;
-        case Side::Low:
-            p.kind = RowPosition::Above;
-            break;
-        case Side::High:
-            p.kind = RowPosition::Below;
-            break;
-        case Side::Failed:
-            p.kind = RowPosition::Failed;
-            break;
-    }
-    return p;
+    return CPixelMapper(r).Row(y);
 }
 
 PointPosition ClassifyPoint(const GraphRanges& r, double x, double y) {
@@ -105,7 +81,7 @@ PointPosition ClassifyPoint(const GraphRanges& r, double x, double y) {
     if (Classify(px, kLeft, kRight, p.x) != Side::Inside) {
         return p;
     }
-    p.inside = Classify(RowValue(r, y), kTop, kBottom, p.y) == Side::Inside;
+    p.inside = Classify(CPixelMapper(r).RowValue(y), kTop, kBottom, p.y) == Side::Inside;
     return p;
 }
 
@@ -120,7 +96,7 @@ int HorizontalAxisY(const GraphRanges& r) {
     if (!(r.yMax > 0 && r.yMin < 0)) {
         return 0;
     }
-    return static_cast<int>(RowValue(r, 0.0));
+    return static_cast<int>(CPixelMapper(r).RowValue(0.0));
 }
 
 TextOrigin VerticalAxisLabelOrigin(int axisX) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 // The pixel arithmetic of the plot window: the fixed plot area in the window's client
 // coordinates, the window of the plane shown in it, and how values map to pixels.
@@ -50,6 +51,10 @@ inline constexpr const char* kYOrderMessage =
 // The x that sample column i (0..229) stands for: X min + i * (X max - X min) / 229.
 double ColumnX(const GraphRanges& r, int column);
 
+// The step between columns is the span times this constant, as the sampling has always done.
+inline constexpr double kColumnStep = 1.0 / 229;
+static_assert(kColumnStep == 0.004366812227074236);
+
 // Where a value lands against the rows of the plot area. The value is classified in double, so
 // values far outside the window never go through an integer conversion.
 struct RowPosition {
@@ -58,6 +63,42 @@ struct RowPosition {
     int row = 0;  // the pixel row when Inside
 };
 RowPosition ClassifyRow(const GraphRanges& r, double y);
+
+// ColumnX and ClassifyRow for one window, its column step and row scale worked out once: the
+// same arithmetic, so the same results, for the sampling pass.
+class CPixelMapper {
+public:
+    explicit CPixelMapper(const GraphRanges& r)
+        : m_xMin(r.xMin),
+          m_yMin(r.yMin),
+          m_step((r.xMax - r.xMin) * kColumnStep),
+          m_rowScale((PlotArea::kBottom - PlotArea::kTop) / (r.yMax - r.yMin)) {}
+
+    double ColumnX(int column) const { return m_xMin + column * m_step; }
+    // The row before truncation toward zero.
+    double RowValue(double y) const { return PlotArea::kBottom - m_rowScale * (y - m_yMin); }
+    // For the bounds of the area (top > 0) trunc(v) < top exactly when v < top, and
+    // trunc(v) > bottom exactly when v >= bottom + 1, so no rounding call is needed.
+    RowPosition Row(double y) const {
+        const double v = RowValue(y);
+        if (std::isnan(v)) {
+            return {RowPosition::Failed, 0};
+        }
+        if (v < PlotArea::kTop) {
+            return {RowPosition::Above, 0};
+        }
+        if (v >= PlotArea::kBottom + 1) {
+            return {RowPosition::Below, 0};
+        }
+        return {RowPosition::Inside, static_cast<int>(v)};
+    }
+
+private:
+    double m_xMin;
+    double m_yMin;
+    double m_step;
+    double m_rowScale;
+};
 
 // The pixel of a data point: x with the factor 230 (the curves use 229), y as ClassifyRow.
 // Inside only when both coordinates land inside the plot area.

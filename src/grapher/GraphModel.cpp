@@ -97,17 +97,18 @@ void CGraphModel::Resample() {
     CCalcEngine engine;
     engine.m_baseMode = 1;
     engine.m_angleMode = EngineAngleMode(m_angleMode);
+    const CPixelMapper pixels(m_ranges);
     for (int k = 0; k < EquationCount(); ++k) {
         // The reduction is recorded once and replayed at every column, with the values and
         // messages EvaluateFormula would give.
         const CFormulaProgram program(m_equations[k].formula);
         CCurveSampler sampler(m_samples[k]);
         for (int i = 0; i < kColumns; ++i) {
-            program.Evaluate(engine, ColumnX(m_ranges, i));
+            program.Evaluate(engine, pixels.ColumnX(i));
             if (!engine.m_resultText.empty()) {
                 sampler.Failed(i);
             } else {
-                sampler.Value(i, ClassifyRow(m_ranges, engine.m_result));
+                sampler.Value(i, pixels.Row(engine.m_result));
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "platform/DialogBase.h"
 
+#include "platform/GridCtrl.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,6 +20,8 @@
 #include <QTabBar>
 #include <QTreeWidget>
 #include <algorithm>
+
+#include <QStyle>
 #include <vector>
 
 namespace {
@@ -203,6 +207,8 @@ QWidget* CDialogBase::CreateControl(const ControlDef& def) {
             list->header()->setStretchLastSection(true);
             return list;
         }
+        case CtrlKind::Grid:
+            return new CGridCtrl(this);
         case CtrlKind::Custom:
             break;
     }
@@ -232,6 +238,8 @@ void CDialogBase::Rescale(const CLogicalScreen& screen) {
     for (const auto& [widget, colors] : m_colors) {
         ApplyColors(widget, colors);
     }
+    m_faceSheetDirty = !m_faces.empty();  // the focus frame follows the scale
+    UpdateFaceSheet();
     setFixedSize(m_screen.ToPhysical(m_logicalSize));
 }
 
@@ -353,19 +361,22 @@ void CDialogBase::ApplyColors(QWidget* widget, const ColorPair& colors) {
     const QColor& background = colors.background;
     if (qobject_cast<QPushButton*>(widget) != nullptr) {
         // The Fusion style shades a button's palette colour into a gradient; a style sheet
-        // gives the flat face the dialog asks for. The focused key wears a frame that shows on
-        // every face, light or dark.
-        const QColor focus = background.lightness() < 64 ? Qt::white : Qt::black;
-        widget->setStyleSheet(
-            QStringLiteral("QPushButton { color: %1; background-color: %2; border: 1px solid %3;"
-                           " border-radius: 2px; padding: 0px; }"
-                           "QPushButton:focus { border: %6px solid %7; }"
-                           "QPushButton:pressed { background-color: %4; }"
-                           "QPushButton:disabled { color: %5; }")
-                .arg(text.name(), background.name(), background.darker(170).name(),
-                     background.darker(125).name(), DisabledText(text, background).name())
-                .arg(m_screen.ToPhysical(2))
-                .arg(focus.name()));
+        // gives the flat face the dialog asks for. One sheet for the whole dialog holds a rule
+        // per face, which each button picks by a property: parsing a sheet per key was a third
+        // of building the calculator.
+        const QString face = text.name().mid(1) + background.name().mid(1);
+        widget->setProperty("tavFace", face);
+        if (std::find(m_faces.begin(), m_faces.end(), face) == m_faces.end()) {
+            m_faces.push_back(face);
+            m_faceColors.push_back(colors);
+            m_faceSheetDirty = true;
+        }
+        if (isVisible()) {
+            UpdateFaceSheet();
+            // A property change alone does not restyle a widget already shown.
+            widget->style()->unpolish(widget);
+            widget->style()->polish(widget);
+        }
         return;
     }
     QPalette palette = widget->palette();
@@ -380,6 +391,31 @@ void CDialogBase::ApplyColors(QWidget* widget, const ColorPair& colors) {
     widget->setAutoFillBackground(true);
 }
 
+void CDialogBase::UpdateFaceSheet() {
+    if (!m_faceSheetDirty) {
+        return;
+    }
+    m_faceSheetDirty = false;
+    QString sheet;
+    for (size_t i = 0; i < m_faces.size(); ++i) {
+        const QColor& text = m_faceColors[i].text;
+        const QColor& background = m_faceColors[i].background;
+        // The focused key wears a frame that shows on every face, light or dark.
+        const QColor focus = background.lightness() < 64 ? Qt::white : Qt::black;
+        sheet += QStringLiteral(
+                     "QPushButton[tavFace=\"%8\"] { color: %1; background-color: %2;"
+                     " border: 1px solid %3; border-radius: 2px; padding: 0px; }"
+                     "QPushButton[tavFace=\"%8\"]:focus { border: %6px solid %7; }"
+                     "QPushButton[tavFace=\"%8\"]:pressed { background-color: %4; }"
+                     "QPushButton[tavFace=\"%8\"]:disabled { color: %5; }")
+                     .arg(text.name(), background.name(), background.darker(170).name(),
+                          background.darker(125).name(), DisabledText(text, background).name())
+                     .arg(m_screen.ToPhysical(2))
+                     .arg(focus.name(), m_faces[i]);
+    }
+    setStyleSheet(sheet);
+}
+
 void CDialogBase::InitDialog() {
     if (!m_dialogInitialised) {
         m_dialogInitialised = true;
@@ -389,5 +425,6 @@ void CDialogBase::InitDialog() {
 
 void CDialogBase::showEvent(QShowEvent* event) {
     InitDialog();
+    UpdateFaceSheet();
     QDialog::showEvent(event);
 }

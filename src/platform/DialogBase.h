@@ -90,10 +90,15 @@ private:
     QWidget* CreateControl(const ControlDef& def);
     void Place(const Placed& placed);
     void ApplyColors(QWidget* widget, const ColorPair& colors);
+    void UpdateFaceSheet();
 
     std::map<int, QWidget*> m_controls;
     std::vector<Placed> m_layout;
     std::map<QWidget*, ColorPair> m_colors;
+    // The button faces in use ("tavFace" property values) and their colours.
+    std::vector<QString> m_faces;
+    std::vector<ColorPair> m_faceColors;
+    bool m_faceSheetDirty = false;
     QSize m_logicalSize;
     QPushButton* m_defaultButton = nullptr;
     bool m_dialogInitialised = false;

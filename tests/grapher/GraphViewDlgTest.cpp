@@ -107,6 +107,14 @@ TEST(GraphViewDlg, DisplaySettingsFromTheStoreAndTheToolbar) {
     EXPECT_EQ(view.m_model.m_rangeLabels[0], "-1.50e+003");
     EXPECT_EQ(view.ResultsCombo()->count(), 0);  // no equations, no values
 
+    // A precision beyond 0..12 in the store is read as the nearest end.
+    for (const auto& [stored, read] : {std::pair{40, 12}, std::pair{-3, 0}}) {
+        profile.WriteProfileInt("Config", "Precision", stored);
+        CGraphViewDlg other(profile, host, CLogicalScreen());
+        other.Open();
+        EXPECT_EQ(other.m_precision, read) << stored;
+    }
+
     QStringList tips;
     for (const auto& def : CGraphViewDlg::ToolButtons()) {
         QToolButton* button = view.ToolButton(def.command);

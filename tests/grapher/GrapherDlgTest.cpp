@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include "grapher/GrapherDlg.h"
 #include "grapher/GrapherKeypad.h"
 #include "memory/MemVarDlg.h"
+#include "modes/Commands.h"
 #include "modes/Frame.h"
 #include "platform/ScriptedHost.h"
 #include "profile/MemoryProfile.h"
@@ -313,9 +315,18 @@ TEST_F(GrapherDlgTest, InputTargetAndRecalledMemoryVariables) {
     EXPECT_EQ(Edit(kXMax)->selectedText(), "2.5");
     EXPECT_EQ(Field()->text(), "x*2.5");
 
+    // Paste goes to the input target too.
+    QApplication::clipboard()->setText("-7");
+    Edit(kXMax)->selectAll();
+    m_dlg->OnMenuCommand(Cmd::kPaste);
+    EXPECT_EQ(Edit(kXMax)->text(), "-7");
+    EXPECT_EQ(Field()->text(), "x*2.5");
+
     Focus(Field());
     EXPECT_EQ(m_dlg->InputTarget(), Field());
     EXPECT_GE(m_host.m_inputPanelHides, 1);
+    m_dlg->OnMenuCommand(Cmd::kPaste);
+    EXPECT_EQ(Field()->text(), "x*2.5-7");
 }
 
 TEST_F(GrapherDlgTest, MacWithoutMacrosOpensTheEditor) {
