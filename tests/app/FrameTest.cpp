@@ -186,6 +186,19 @@ TEST_F(FrameTest, EachModeCommandOpensItsDialog) {
     }
 }
 
+TEST_F(FrameTest, EveryNumberWithoutAModeOpensTheMatrixCalculator) {
+    Start();
+    for (int mode : {0, 6, -100, 32767}) {
+        SCOPED_TRACE(mode);
+        m_frame->SetMode(mode);
+        m_frame->SwitchMode();
+        FlushDeletes();
+        ASSERT_NE(m_frame->LiveDialog(), nullptr);
+        EXPECT_EQ(m_frame->LiveDialog()->OwnMode(), Mode::kMatrix);
+        EXPECT_TRUE(m_frame->LiveDialog()->CommandBar()->Action(Cmd::kModeMatrix)->isChecked());
+    }
+}
+
 TEST_F(FrameTest, TheOwnModeCommandDoesNothing) {
     Start();
     CModeDlg* live = m_frame->LiveDialog();
