@@ -5,7 +5,7 @@
 #   scripts/tavcalc-identical.sh [REV] [COUNT]
 #
 # REV (default HEAD~1) is built in a temporary git worktree under /tmp; the tavcalc to check is
-# BUILD_DIR's (default build/), built first. COUNT (default 100000) expressions a base, drawn
+# BUILD_DIR's (default build/), built first, or with NEW_REV set that commit's, built the same way. COUNT (default 100000) expressions a base, drawn
 # from a fixed seed so that a run can be repeated. Exits 1 and shows the first differing line
 # when the outputs differ.
 set -euo pipefail
@@ -17,6 +17,7 @@ count=${2:-100000}
 work=$(mktemp -d /tmp/tavcalc-identical-XXXXXX)
 cleanup() {
     git -C "$root" worktree remove --force "$work/old" >/dev/null 2>&1 || true
+    git -C "$root" worktree remove --force "$work/new" >/dev/null 2>&1 || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -25,9 +26,16 @@ trap cleanup EXIT
 git -C "$root" worktree add --detach "$work/old" "$rev" >/dev/null 2>&1
 cmake -S "$work/old" -B "$work/old-build" -G Ninja -DTAV_BENCH=OFF >/dev/null
 cmake --build "$work/old-build" --target tavcalc >/dev/null
-cmake --build "$build" --target tavcalc >/dev/null
 old="$work/old-build/src/cli/tavcalc"
-new="$build/src/cli/tavcalc"
+if [ -n "${NEW_REV:-}" ]; then
+    git -C "$root" worktree add --detach "$work/new" "$NEW_REV" >/dev/null 2>&1
+    cmake -S "$work/new" -B "$work/new-build" -G Ninja -DTAV_BENCH=OFF >/dev/null
+    cmake --build "$work/new-build" --target tavcalc >/dev/null
+    new="$work/new-build/src/cli/tavcalc"
+else
+    cmake --build "$build" --target tavcalc >/dev/null
+    new="$build/src/cli/tavcalc"
+fi
 
 for base in dec hex bin oct; do
     python3 "$root/scripts/random_expressions.py" "$base" "$count" >"$work/$base.txt"

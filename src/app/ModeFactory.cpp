@@ -2,6 +2,7 @@
 
 #include "calculator/CalcDlg.h"
 #include "grapher/GrapherDlg.h"
+#include "matrix/MatrixDlg.h"
 #include "modes/Commands.h"
 #include "modes/ModeTable.h"
 #include "modes/PlaceholderDlg.h"
@@ -24,9 +25,8 @@ struct ModeDialog {
 
 // The mode dialogs that exist; a mode of the mode table without a line here opens its stand-in.
 constexpr ModeDialog kModeDialogs[] = {
-    {Mode::kCalculator, &Create<CCalcDlg>},
-    {Mode::kGrapher, &Create<CGrapherDlg>},
-    {Mode::kStat1, &Create<CStat1Dlg>},
+    {Mode::kCalculator, &Create<CCalcDlg>}, {Mode::kGrapher, &Create<CGrapherDlg>},
+    {Mode::kMatrix, &Create<CMatrixDlg>},   {Mode::kStat1, &Create<CStat1Dlg>},
     {Mode::kStat2, &Create<CStat2Dlg>},
 };
 

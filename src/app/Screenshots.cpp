@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,6 +33,9 @@
 #include "macros/MacroEditDlg.h"
 #include "macros/MacroListDlg.h"
 #include "macros/MacroStore.h"
+#include "matrix/MatrixDlg.h"
+#include "matrix/MatrixFile.h"
+#include "matrix/MatrixSizeDlg.h"
 #include "memory/ConstantsDlg.h"
 #include "memory/MemVarDlg.h"
 #include "memory/MemoryVars.h"
@@ -274,6 +278,109 @@ bool GrabStatistics(IHost& host, const QDir& dir, int scale) {
     return ok;
 }
 
+// A host that keeps the last popup instead of showing it, so that it can be drawn.
+class CPopupCapture : public CSilentHost {
+public:
+    int TrackPopupMenu(const std::vector<MenuItem>& items, QPoint point, PopupAlign) override {
+        m_items = items;
+        m_point = point;
+        return 0;
+    }
+    std::vector<MenuItem> m_items;
+    QPoint m_point;
+};
+
+// The window with the captured popup drawn at its anchor, as it opens there.
+QPixmap WithPopup(QWidget& window, QWidget& origin, const CPopupCapture& capture, int scale) {
+    QMenu menu;
+    menu.setFont(CLogicalScreen(scale).NormalFont());
+    for (const MenuItem& item : capture.m_items) {
+        if (item.command == 0 && item.text.isEmpty()) {
+            menu.addSeparator();
+        } else {
+            menu.addAction(item.text);
+        }
+    }
+    menu.ensurePolished();
+    menu.adjustSize();
+    // A menu taller than the window hangs over its lower edge, as on the desktop; one that
+    // would leave it sideways moves left.
+    const QPixmap shot = window.grab();
+    const QPixmap popup = menu.grab();
+    QPoint at = origin.mapTo(&window, capture.m_point * scale);
+    at.setX(std::max(0, std::min(at.x(), shot.width() - popup.width())));
+    if (at.y() + popup.height() <= shot.height()) {
+        at.setY(at.y());
+    } else if (popup.height() <= shot.height()) {
+        at.setY(shot.height() - popup.height());
+    }
+    QPixmap picture(shot.width(), std::max(shot.height(), at.y() + popup.height()));
+    picture.fill(QColor(96, 96, 96));
+    QPainter painter(&picture);
+    painter.drawPixmap(0, 0, shot);
+    painter.drawPixmap(at, popup);
+    return picture;
+}
+
+// The matrix calculator: an empty [M1], a filled 10 x 10 [M Ans] after "=", the size dialog and
+// each popup at its anchor.
+bool GrabMatrix(const QDir& dir, int scale) {
+    const QString suffix = QString("-x%1").arg(scale);
+    bool ok = true;
+    CPopupCapture host;
+    CMemoryProfile profile;
+    TavMain frame(profile, host, CLogicalScreen(scale), CreateModeDialog, [] {});
+    frame.show();
+    frame.OnFirstPaint();
+    frame.SetMode(Mode::kMatrix);
+    frame.SwitchMode();
+    Settle();
+    auto* dlg = dynamic_cast<CMatrixDlg*>(frame.LiveDialog());
+    if (dlg == nullptr) {
+        return false;
+    }
+    ok &= Grab(frame, dir, "matrix-empty" + suffix);
+    for (int k = 0; k < 2; ++k) {
+        MatrixValue& m = dlg->m_matrices[static_cast<size_t>(k)];
+        m.rows = 10;
+        m.cols = 10;
+        for (int r = 0; r < 10; ++r) {
+            for (int c = 0; c < 10; ++c) {
+                const double v = r == c ? 4 + k : ((r * 7 + c * 3 + k * 5) % 11 - 5) / 4.0;
+                m.At(r, c) = FormatCellNumber(v);
+            }
+        }
+    }
+    dlg->ExpressionLine()->setPlainText("inverse([M1])*[M2]");
+    dlg->OnEquals();
+    ok &= Grab(frame, dir, "matrix-answer" + suffix);
+    {
+        CMatrixSizeDlg size(host, CLogicalScreen(scale));
+        size.m_rows = 3;
+        size.m_cols = 4;
+        ok &= Grab(size, dir, "matrix-size" + suffix);
+    }
+    const struct {
+        int key;
+        const char* name;
+    } popups[] = {{CMatrixDlg::kMVar, "mvar"},    {CMatrixDlg::kOpers, "mopers"},
+                  {CMatrixDlg::kFunctions, "fx"}, {CMatrixDlg::kTools, "tools"},
+                  {CMatrixDlg::kHistory, "mpb"},  {CMatrixDlg::kMTools, "mtools"}};
+    for (const auto& p : popups) {
+        host.m_items.clear();
+        dlg->ControlAs<QPushButton>(p.key)->click();
+        Settle();
+        if (host.m_items.empty()) {
+            std::fprintf(stderr, "tav-screenshots: the %s popup did not open\n", p.name);
+            ok = false;
+            continue;
+        }
+        ok &= Save(WithPopup(frame, *dlg, host, scale), dir,
+                   QString("matrix-popup-%1").arg(p.name) + suffix);
+    }
+    return ok;
+}
+
 // The grapher with three equations, with Shift off and on, and the plot window on three
 // windows: three curves with grid and axes, a window away from the origin, a curve with a pole.
 bool GrabGrapher(IHost& host, const QDir& dir, int scale) {
@@ -482,6 +589,7 @@ int main(int argc, char** argv) {
         ok &= GrabStatistics(host, dir, scale);
         ok &= GrabGrapher(host, dir, scale);
         ok &= GrabPlotInteraction(host, dir, scale);
+        ok &= GrabMatrix(dir, scale);
     }
 
     // The menus of each mode's command bar.

@@ -18,6 +18,7 @@ enum class CtrlKind {
                     // the height of the field
     TabControl,     // QTabBar; the caption lists the tabs, separated by "|"
     ListView,       // QTreeWidget in report style; the caption lists the columns, "|" apart
+    Grid,           // CGridCtrl: fixed header row and column, display and selection only
     Custom,         // a plain QWidget the dialog fills itself
 };
 

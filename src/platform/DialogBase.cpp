@@ -1,5 +1,7 @@
 #include "platform/DialogBase.h"
 
+#include "platform/GridCtrl.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -205,6 +207,8 @@ QWidget* CDialogBase::CreateControl(const ControlDef& def) {
             list->header()->setStretchLastSection(true);
             return list;
         }
+        case CtrlKind::Grid:
+            return new CGridCtrl(this);
         case CtrlKind::Custom:
             break;
     }

@@ -171,7 +171,7 @@ TEST_F(FrameTest, EachModeCommandOpensItsDialog) {
         {Cmd::kModeGrapher, 2, 1000, "-10"},  // the grapher's X min
         {Cmd::kModeStat1, 3, 1000, "0"},      // the statistics' X field
         {Cmd::kModeStat2, 4, 1000, "0"},
-        {Cmd::kModeMatrix, 5, CPlaceholderDlg::kTextId, "Matrix Calculator — coming soon"},
+        {Cmd::kModeMatrix, 5, 1002, "M CLS"},  // the matrix calculator's clear-cells key
         {Cmd::kModeCalculator, 1, 1000, "0"},  // the calculator's result line
     };
     Start();
@@ -183,6 +183,19 @@ TEST_F(FrameTest, EachModeCommandOpensItsDialog) {
         EXPECT_EQ(m_frame->LiveDialog()->OwnMode(), c.mode);
         EXPECT_EQ(m_frame->LiveDialog()->Caption(c.id), c.text);
         EXPECT_EQ(DialogCount(), 1);
+    }
+}
+
+TEST_F(FrameTest, EveryNumberWithoutAModeOpensTheMatrixCalculator) {
+    Start();
+    for (int mode : {0, 6, -100, 32767}) {
+        SCOPED_TRACE(mode);
+        m_frame->SetMode(mode);
+        m_frame->SwitchMode();
+        FlushDeletes();
+        ASSERT_NE(m_frame->LiveDialog(), nullptr);
+        EXPECT_EQ(m_frame->LiveDialog()->OwnMode(), Mode::kMatrix);
+        EXPECT_TRUE(m_frame->LiveDialog()->CommandBar()->Action(Cmd::kModeMatrix)->isChecked());
     }
 }
 

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/FormulaEngine.h"
+#include "format/NumberFormat.h"
+#include "matrix/MatrixValue.h"
+#include "modes/ModeDlg.h"
+
+class CConfigDlg;
+class CGridCtrl;
+class QPlainTextEdit;
+
+// The matrix calculator (mode 5, and every mode number other than 1 to 4): the four matrices
+// [M1], [M2], [M3] and [M Ans] in a grid under a row of tabs, the expression line and its
+// keypad. "=" evaluates a matrix expression into [M Ans], or a scalar one into the current cell.
+class CMatrixDlg : public CModeDlg {
+public:
+    enum Id : int {
+        kExpression = 1001,
+        kClearCells = 1002,  // "M CLS"
+        kTabs = 1003,
+        kDot = 1005,
+        kExp = 1006,
+        kDigit0 = 1004,
+        kDigit1 = 1008,
+        kDigit2 = 1009,
+        kDigit3 = 1010,
+        kDigit4 = 1012,
+        kDigit5 = 1013,
+        kDigit6 = 1014,
+        kDigit7 = 1015,
+        kDigit8 = 1016,
+        kDigit9 = 1049,
+        kMVar = 1017,
+        kOpers = 1018,
+        kHistory = 1019,  // "MPB"
+        kParens = 1036,
+        kDoubleZero = 1040,
+        kEquals = 1043,
+        kPlus = 1050,
+        kMinus = 1051,
+        kTimes = 1052,
+        kDivide = 1053,
+        kPower = 1068,
+        kClear = 1072,
+        kBackspace = 1073,
+        kAngle = 1075,
+        kDelete = 1076,
+        kGrid = 1116,
+        kTools = 1117,
+        kFunctions = 1118,  // "F(X)"
+        kMTools = 1119,
+        kSize = 1120,
+    };
+    // Commands of the MTools popup.
+    enum MToolsCommand : int {
+        kMCut = 1,
+        kMCopy = 2,
+        kMPaste = 3,
+        kMSave = 5,
+        kMLoad = 6,
+        kResetColWidth = 8,
+        kAutofitColWidth = 9,
+    };
+    // Commands of the Tools popup.
+    enum ToolsCommand : int {
+        kToolMacro = 1,
+        kToolConverter = 2,
+        kToolRecall = 3,
+        kToolConstants = 4
+    };
+    static constexpr int kAnswer = 3;  // [M Ans]
+    static constexpr int kRowNumberWidth = 20;
+
+    explicit CMatrixDlg(const ModeContext& context);
+    ~CMatrixDlg() override;
+
+    void OnEquals();
+    void OnTabChange();
+    void ShowMatrix(int k, bool autofit);
+    void SaveGridState(int k);
+    void OnCellEdit(int row, int col);
+    void AddHistory(const QString& text);
+    void OnMTools();
+    void OnClearCells();
+    void Rescale(const CLogicalScreen& screen) override;
+
+    CGridCtrl* Grid() const { return m_grid; }
+    QPlainTextEdit* ExpressionLine() const { return m_line; }
+    int SelectedTab() const;
+    const std::vector<QString>& History() const { return m_history; }
+    // The matrix display form of a value (the grid's cells).
+    QString FormatShown(double v);
+
+    QString m_expression;
+    QString m_errorText;
+    double m_lastResult = 0;
+    int m_angleMode = 1;
+    int m_baseMode = 1;
+    int m_macroCount = 0;
+    CFormulaEngine m_formula;
+    std::unique_ptr<CConfigDlg> m_configDlg;
+    MatrixStore m_matrices;
+    std::array<std::array<int, MAX_MATRIX_DIM + 1>, 4> m_colWidths{};
+    int m_shownMatrix = 0;
+    MatrixValue m_clipboard;
+    std::array<int, MAX_MATRIX_DIM + 1> m_clipboardWidths{};
+    int m_classPos = -1;
+    int m_inputTypePos = -1;
+    int m_outputTypePos = -1;
+    double m_converterMemory = 0;
+
+protected:
+    void SaveSettings() override;
+    void OnConfig() override;
+    QWidget* ClipboardTarget() const override;
+    void OnEditMacro() override;
+    void OnInitDialog() override;
+
+private:
+    void OnKey(int id);
+    void MatrixPath(const std::string& expression);
+    void ScalarPath();
+    void OnHistory();
+    void OnSize();
+    void OnMVar();
+    void OnOpers();
+    void OnFunctions();
+    void OnTools();
+    void OnConverter();
+    void CopyToClipboard(int k);
+    void SaveToFile(int k);
+    void LoadFromFile(int k);
+    void Autofit(int k);
+    void ResetWidths(int k);
+    void SetGridShape(int rows, int cols);
+    void FillGrid(int k);
+    void ApplyWidths(int k);
+    void EnableMatrixButtons(int k);
+    void SelectTab(int k);
+    void ShowError(const QString& text);
+    void FocusLine(bool selectAll = false);
+    void ColorKeys();
+    int Clamp(int value, int low, int high) const;
+
+    QPlainTextEdit* m_line = nullptr;
+    CGridCtrl* m_grid = nullptr;
+    std::vector<QString> m_history;
+    CNumberFormat m_shownFormat;
+};
