@@ -24,8 +24,9 @@ public:
     void EndFrame() override {}
 };
 
-// The README's list items ("* name ...") under "## Modes in this version": those before the
-// line starting "Not yet" and those after it.
+// The README's list items ("* name ...") under "## Modes in this version": those before a
+// line starting "Not yet" (the modes that open) and those after it (the modes that show a
+// stand-in), so the README says which modes exist as the modes land.
 void ReadModeLists(std::vector<std::string>& open, std::vector<std::string>& notYet) {
     std::ifstream in(TAV_README_PATH);
     std::string line;
