@@ -24,27 +24,29 @@ set(CPACK_PACKAGE_VENDOR "Tav Calculator")
 set(CPACK_PACKAGE_CONTACT "Tav Calculator <tav-calculator@users.noreply.github.com>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 # Only what the program does today; lines of at most 80 characters.
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Scientific calculator with number bases, unit converter and macros")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Scientific calculator with matrices, function plots and statistics")
 set(CPACK_PACKAGE_DESCRIPTION "\
 Tav Calculator is a scientific calculator whose screens keep the layout of a
-240 x 320 handheld design, scaled by a whole factor to the desktop.
+240 x 320 handheld design, scaled by a whole factor to the desktop. It has
+five modes:
+ - an expression calculator in decimal and in the integer HEX, BIN and OCT
+   modes, with a history and a memory register;
+ - a matrix calculator for four matrices of up to 10 x 10;
+ - a function plotter for up to three equations, with trace, zoom and move;
+ - one-variable statistics;
+ - two-variable statistics with six regression models and a plot of the fit.
+A unit converter with conversions of your own, macros, twenty memory variables
+and a table of constants are shared by the modes.
 .
-Its expression calculator evaluates expressions in decimal, or in the integer
-HEX, BIN and OCT modes with bitwise operators; it has trigonometric functions
-in degrees or radians, factorials, permutations and combinations, five display
-types, a history of 20 entries and a memory register. A unit converter with
-fourteen categories and conversions of your own, macros, twenty memory
-variables and a table of constants go with it.
-.
-The tavcalc command evaluates the same expressions and unit conversions on
-the command line and in scripts.")
+The tavcalc command evaluates the same expressions, matrices, conversions,
+statistics and plots on the command line and in scripts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), libedit2, libc6, libstdc++6")
+    "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), libedit2, libc6, libgcc-s1, libstdc++6")
 # Values reach CPack as written (the ignore patterns hold backslashes).
 set(CPACK_VERBATIM_VARIABLES YES)
 set(CPACK_SOURCE_IGNORE_FILES "/build[^/]*/" "/\\.git/" "/\\.cache/")

@@ -43,6 +43,13 @@ void CModeDlg::BuildCommandBar() {
 void CModeDlg::Rescale(const CLogicalScreen& screen) {
     CDialogBase::Rescale(screen);
     BuildCommandBar();
+    // Tool dialogs the mode keeps between runs (its configuration dialog) open at the new
+    // scale too.
+    for (QDialog* child : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (auto* tool = dynamic_cast<CDialogBase*>(child); tool && tool->isWindow()) {
+            tool->Rescale(screen);
+        }
+    }
 }
 
 void CModeDlg::OnMenuCommand(int id) {

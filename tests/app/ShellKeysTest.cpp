@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <map>
 #include <memory>
 
 #include <QAction>
@@ -196,6 +197,62 @@ TEST_F(ShellTest, AToolDialogCoversTheClientAreaAtEveryScale) {
         m_frame->LiveDialog()->ControlAs<QPushButton>(CalcKeys::kConvert)->click();
         const QWidget* client = m_frame->ClientArea();
         EXPECT_EQ(seen, QRect(client->mapToGlobal(QPoint(0, 0)), client->size()));
+    }
+}
+
+// Every control of every mode, laid out again at scale 2, stands where and as large as in a
+// dialog built at scale 2.
+TEST_F(ShellTest, EveryModeRescalesLikeADialogBuiltAtThatScale) {
+    const auto controls = [](const QWidget* dialog) {
+        std::map<std::string, std::string> out;
+        for (const QWidget* w : dialog->findChildren<QWidget*>()) {
+            bool id = false;
+            w->objectName().toInt(&id);
+            // The dialog's own controls; the tool dialogs it keeps are windows of their own.
+            if (w->window() != dialog->window()) {
+                continue;
+            }
+            if ((id || w->objectName() == "CommandBar") && !w->isHidden()) {
+                const QRect g = w->geometry();
+                out[w->objectName().toStdString()] = QString("%1,%2 %3x%4 font %5")
+                                                         .arg(g.x())
+                                                         .arg(g.y())
+                                                         .arg(g.width())
+                                                         .arg(g.height())
+                                                         .arg(w->font().pixelSize())
+                                                         .toStdString();
+            }
+        }
+        return out;
+    };
+    for (int mode :
+         {Mode::kCalculator, Mode::kMatrix, Mode::kStat1, Mode::kStat2, Mode::kGrapher}) {
+        SCOPED_TRACE(mode);
+        CMemoryProfile storeA;
+        CMemoryProfile storeB;
+        TavMain rescaled(storeA, m_host, CLogicalScreen(1), CreateModeDialog, [] {});
+        TavMain built(storeB, m_host, CLogicalScreen(2), CreateModeDialog, [] {});
+        for (TavMain* frame : {&rescaled, &built}) {
+            frame->SetAvailableSize(kFullHd);
+            frame->OnFirstPaint();
+            frame->SetMode(mode);
+            frame->SwitchMode();
+            frame->show();
+        }
+        rescaled.SetScale(2);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rescaled.size(), built.size());
+        const auto got = controls(rescaled.LiveDialog());
+        const auto want = controls(built.LiveDialog());
+        EXPECT_EQ(got.size(), want.size());
+        for (const auto& [id, place] : want) {
+            EXPECT_EQ(got.count(id) ? got.at(id) : "missing", place) << "control " << id;
+        }
+        for (QDialog* tool : rescaled.LiveDialog()->findChildren<QDialog*>()) {
+            if (auto* kept = dynamic_cast<CDialogBase*>(tool)) {
+                EXPECT_EQ(kept->Screen().Scale(), 2) << kept->windowTitle().toStdString();
+            }
+        }
     }
 }
 

@@ -212,6 +212,24 @@ TEST(FormulaProgram, RecordsTheReductionOnce) {
     }
 }
 
+TEST(FormulaProgram, AnIntegerBaseTakesTheEngineItself) {
+    for (const char* text : {"x*2+1", "x/3", "sin x"}) {
+        CFormulaEngine formula;
+        formula.Parse(text);
+        const CFormulaProgram program(formula);
+        for (int base : {2, 3, 4}) {
+            CCalcEngine expected;
+            expected.m_baseMode = base;
+            EvaluateFormula(formula, expected, 7.5);
+            CCalcEngine replayed;
+            replayed.m_baseMode = base;
+            program.Evaluate(replayed, 7.5);
+            EXPECT_EQ(replayed.m_resultText, expected.m_resultText) << text << " base " << base;
+            EXPECT_TRUE(SameBits(replayed.m_result, expected.m_result)) << text;
+        }
+    }
+}
+
 // sin and cos are exactly 0 where fmod says so; the quotient test that spares most fmod calls
 // must agree with fmod everywhere.
 TEST(FormulaProgram, SineAndCosineZerosAgreeWithFmod) {
