@@ -351,6 +351,7 @@ bool GrabMatrix(const QDir& dir, int scale) {
             }
         }
     }
+    dlg->ShowMatrix(0, false);  // the grid holds what the store holds
     dlg->ExpressionLine()->setPlainText("inverse([M1])*[M2]");
     dlg->OnEquals();
     ok &= Grab(frame, dir, "matrix-answer" + suffix);

@@ -529,6 +529,7 @@ TEST_F(MatrixDlgTest, ConfigOpensOnTheMatrixTabAndTheGridFollows) {
         CScriptedHost::Press(d, CConfigDlg::kFixedId);
         CScriptedHost::SetText(d, CConfigDlg::kPrecisionId, "2");
         CScriptedHost::Choose(d, CConfigDlg::kTextAlignId, 1);
+        CScriptedHost::SetText(d, CConfigDlg::kColumnWidthId, "80");
         CScriptedHost::Press(d, CConfigDlg::kOkId);
         return d.result();
     });
@@ -537,6 +538,11 @@ TEST_F(MatrixDlgTest, ConfigOpensOnTheMatrixTabAndTheGridFollows) {
     EXPECT_EQ(Stored(0), "3.14159265359 2; 3 4");
     EXPECT_TRUE(Grid().item(0, 0)->textAlignment() & Qt::AlignRight);
     EXPECT_EQ(m_store.GetProfileInt("Config", "Matrix Display Type", 0), 1);
+    // The new default width is what "Reset Col Width" gives.
+    EXPECT_EQ(Grid().GetColumnWidth(1), 60);
+    m_host.m_popupCommands = {D::kResetColWidth};
+    Press(D::kMTools);
+    EXPECT_EQ(Grid().GetColumnWidth(1), 80);
 }
 
 TEST_F(MatrixDlgTest, ClosingWritesHistoryAngleAndConverterPositions) {
