@@ -353,6 +353,11 @@ void QuadraticRoots(const RegressionFit& f, double y, double& x1, double& x2) {
         return;
     }
     const double root = std::sqrt(d);
+    if (f.b == 0 && root == 0) {
+        // A double root at 0, where the product of the roots has nothing to divide by.
+        x1 = x2 = -f.b / (2 * f.a);
+        return;
+    }
     if (f.b >= 0) {
         const double q = -(f.b + root) / 2;
         x1 = (f.c - y) / q;

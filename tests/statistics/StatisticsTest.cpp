@@ -250,6 +250,18 @@ TEST(Estimate, QuadraticRootsForY) {
     EXPECT_EQ(Shown(EstimateX(M::Quadratic, fit, 5)), kUndef);
 }
 
+TEST(Estimate, QuadraticDoubleRootAtZero) {
+    // y = A*X^2 + C touches Y = C at X = 0 only.
+    for (const RegressionFit fit : {RegressionFit{1, 0, 0}, RegressionFit{-2.5, 0, 3}}) {
+        EXPECT_EQ(Shown(EstimateX1(fit, fit.c)), "0") << fit.a;
+        EXPECT_EQ(Shown(EstimateX2(fit, fit.c)), "0") << fit.a;
+    }
+    const RegressionFit fit =
+        CStatistics(List2({{"-2", "4"}, {"-1", "1"}, {"1", "1"}, {"2", "4"}})).Fit(M::Quadratic);
+    EXPECT_EQ(Shown(EstimateX1(fit, 0)), "0");
+    EXPECT_EQ(Shown(EstimateX2(fit, 0)), "0");
+}
+
 TEST(Estimate, QuadraticRootsOfANearlyStraightLine) {
     // y = 2x + 1 fitted with a quadratic: A is nearly 0, one root is the line's, not noise.
     const RegressionFit fit =
