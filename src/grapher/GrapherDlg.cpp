@@ -106,6 +106,9 @@ CGrapherDlg::CGrapherDlg(const ModeContext& context)
     for (const GrapherKeyDef& k : GrapherKeyTable()) {
         const int id = k.id;
         OnCommand(id, [this, id] { OnKey(id); });
+        // A key tapped keeps the focus where it is: the formula field would lose its selection
+        // with the focus, and the keys with a selection wrap it.
+        Control(id)->setFocusPolicy(Qt::NoFocus);
     }
     OnCommand(kAdd, [this] { OnAdd(); });
     OnCommand(kDeleteEquation, [this] { OnDeleteEquation(); });

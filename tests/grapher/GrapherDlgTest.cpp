@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <memory>
 
 #include "grapher/GraphViewDlg.h"
@@ -163,6 +164,25 @@ TEST_F(GrapherDlgTest, KeypadEditsTheFormulaField) {
         if (c.shift) {
             Press(kShiftOn);
         }
+    }
+}
+
+// Tapped with the mouse, as the user does: the field keeps its selection for the key.
+TEST_F(GrapherDlgTest, ATappedKeyActsOnTheSelection) {
+    struct Case {
+        int key;
+        const char* after;
+    } cases[] = {{kSin, "sin(x+1)"}, {kSquare, "(x+1)^2"}, {kBackspace, ""}};
+    Open();
+    m_dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
+    for (const Case& c : cases) {
+        SetField("x+1");
+        Field()->setFocus();
+        Field()->selectAll();
+        QTest::mouseClick(m_dlg->ControlAs<QPushButton>(c.key), Qt::LeftButton);
+        EXPECT_EQ(Field()->text(), c.after) << c.key;
+        EXPECT_EQ(QApplication::focusWidget(), Field()) << c.key;
     }
 }
 
