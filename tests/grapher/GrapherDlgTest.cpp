@@ -370,6 +370,7 @@ TEST_F(GrapherDlgTest, PlotRefusals) {
         {"abc", "10", "-10", "10", "x", "Please enter a number."},
         {"-10", "10", "-10", "10", "", "Please, Add a graph equation."},
         {"-10", "10", "-10", "10", "x+", "Expression error."},
+        {"-10", "10", "-10", "10", "2\u00d7x", "\u00d7 is not supported."},
         {"5", "5", "-10", "10", "x",
          "The maximum value of X should be bigger than the minimum value of X."},
         {"-10", "10", "3", "-3", "x",
