@@ -15,10 +15,10 @@ __attribute__((target("avx"), noinline)) void ZeroUpperVectorHalves() {
 }
 #endif
 
-// Painting (the raster engine, the C library's wide copy routines) can leave the upper halves of
-// the vector registers in use; until they are cleared every SSE instruction of the sampling and
-// of the maths library waits on them, which made a resample in the application several times
-// slower than the same resample in a plain program.
+// Code run before the pass (in the application: Qt's start-up and its painting) can leave the
+// upper halves of the vector registers in use; until they are cleared every SSE instruction of
+// the sampling and of the maths library waits on them, which made a resample in the application
+// several times slower than the same resample in a plain program.
 void PrepareVectorUnit() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
     static const bool avx = __builtin_cpu_supports("avx");

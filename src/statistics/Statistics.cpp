@@ -170,7 +170,9 @@ double CStatistics::Deviation(int column, bool sample) const {
     const Centred q = CentredSums();
     const double squares = column == 0 ? q.qxx : q.qyy;
     const double n = static_cast<double>(m_n);
-    return std::sqrt(squares / (sample ? n - 1 : n));
+    const double divisor = sample ? n - 1 : n;
+    // Without data (an empty file) there is no deviation, not 0 / -1.
+    return divisor > 0 ? std::sqrt(squares / divisor) : kUndefined;
 }
 
 size_t CStatistics::DistinctValues(int column, size_t enough) const {

@@ -47,6 +47,14 @@ TEST_F(Stat1DlgTest, ColumnsFollowTheScale) {
     EXPECT_EQ(List()->header()->sectionSize(1), 90);
 }
 
+TEST_F(Stat1DlgTest, TypedValuesReachTheList) {
+    CScriptedHost::Type(*m_dlg, D::kX, "-1.5e3");
+    CScriptedHost::Type(*m_dlg, D::kCount, "12");
+    EXPECT_EQ(Text(D::kX), "-1.5e3");
+    Press(D::kAdd);
+    EXPECT_EQ(Rows(), "-1500|12");
+}
+
 TEST_F(Stat1DlgTest, TheLongestValuesShowWholeInTheList) {
     Add("-1.5e13", "10000");
     Add("-1.25e-123", "1");

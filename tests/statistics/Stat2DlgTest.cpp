@@ -76,6 +76,14 @@ TEST_F(Stat2DlgTest, EveryValueButtonOfALine) {
     }
 }
 
+TEST_F(Stat2DlgTest, TypedValuesReachTheList) {
+    CScriptedHost::Type(*m_dlg, D::kX, "-0.5");
+    CScriptedHost::Type(*m_dlg, D::kY, "2.5E-3");
+    CScriptedHost::Type(*m_dlg, D::kCount, "3");
+    Press(D::kAdd);
+    EXPECT_EQ(Rows(), "-0.5|0.0025|3");
+}
+
 TEST_F(Stat2DlgTest, AValueTooLongForItsColumnKeepsItsSignAndExponent) {
     Add("-1.5e13", "2.5e-100");
     for (int scale : {1, 2}) {

@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "0.100000000559", "0.081649658549"},
                     DeviationCase{"OneRowHasNoSampleDeviation", List1({{"4", 2}}), "0", "0"},
                     DeviationCase{"SingleValueOnce", List1({{"4", 1}}),
-                                  "Out of range(overflow or underflow)", "0"}),
+                                  "Out of range(overflow or underflow)", "0"},
+                    DeviationCase{"NoData", List1({}), "Out of range(overflow or underflow)",
+                                  "Out of range(overflow or underflow)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TwoVariable, SumsOfBothColumns) {
