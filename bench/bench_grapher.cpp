@@ -20,6 +20,18 @@ namespace {
 
 const char* const kEquations[3] = {"sin(x)*x^2+cos(x/2)", "x^3-2*x+1", "sqrt(abs(x))*ln(x*x+1)"};
 
+// The sampling pass clears the upper halves of the vector registers before it starts (painting
+// may leave them in use, which slows every SSE instruction); the peers get the same start.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx"), noinline)) void ClearVectorState() {
+    if (__builtin_cpu_supports("avx")) {
+        __builtin_ia32_vzeroupper();
+    }
+}
+#else
+void ClearVectorState() {}
+#endif
+
 CGraphModel ThreeEquations() {
     CGraphModel model;
     for (int k = 0; k < 3; ++k) {
@@ -52,6 +64,7 @@ void BM_EvaluateFormula690(benchmark::State& state) {
     CCalcEngine engine;
     engine.m_angleMode = 2;
     for (auto _ : state) {
+        ClearVectorState();
         for (int k = 0; k < 3; ++k) {
             for (int i = 0; i < 230; ++i) {
                 EvaluateFormula(model.m_equations[k].formula, engine, ColumnX(model.m_ranges, i));
@@ -74,6 +87,7 @@ void BM_MuParser690(benchmark::State& state) {
     }
     const GraphRanges ranges;
     for (auto _ : state) {
+        ClearVectorState();
         for (mu::Parser& p : parsers) {
             for (int i = 0; i < 230; ++i) {
                 x = ColumnX(ranges, i);

@@ -61,7 +61,11 @@ bool CCalcApp::InitInstance() {
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption scaleOption(
-        "scale", "Scale the 240 x 320 screen by the whole factor <n> (default: to fit).", "n");
+        "scale",
+        "Scale the 240 x 320 screen by the whole factor <n> for this run (default: the factor "
+        "last chosen with Ctrl+Plus and Ctrl+Minus, else the largest within two thirds of the "
+        "screen's height).",
+        "n");
     parser.addOption(scaleOption);
     parser.process(m_app);
 

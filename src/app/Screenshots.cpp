@@ -252,7 +252,8 @@ bool GrabStatistics(IHost& host, const QDir& dir, int scale) {
         frame.SwitchMode();
         Settle();
         if (auto* dlg = dynamic_cast<CStat2Dlg*>(frame.LiveDialog())) {
-            for (const char* row : {"0|1|1", "1|2|1", "2|5|2", "3|10|1", "4|17.2|1", "-1|2.1|3"}) {
+            for (const char* row : {"0|1|1", "1|2|1", "2|5|2", "3|10|1", "4|17.2|1", "-1|2.1|3",
+                                    "-1.5e13|-1.25e-7|1"}) {
                 add(*dlg, QString(row).split('|'));
             }
             if (quadratic) {

@@ -27,49 +27,69 @@ std::string Trim(const std::string& s) {
     return first == std::string::npos ? "" : s.substr(first, last - first + 1);
 }
 
+bool IsCommandWord(const std::string& word) {
+    return word == "--stats" || word == "--regression";
+}
+
+// The command word and its FILE (MODEL FILE) may stand anywhere among the options.
 bool ParseRequest(const std::vector<std::string>& args, Request& r, std::string& err) {
-    size_t i = 0;
-    if (args[0] == "--stats") {
-        if (args.size() < 2) {
-            err = "--stats needs FILE";
-            return false;
-        }
-        r.path = args[1];
-        i = 2;
-    } else {
-        r.regression = true;
-        if (args.size() < 3) {
-            err = "--regression needs MODEL FILE";
-            return false;
-        }
-        bool known = false;
-        for (const RegressionModelInfo& m : RegressionModels()) {
-            if (args[1] == m.option) {
-                r.model = m.model;
-                known = true;
-            }
-        }
-        if (!known) {
-            err = "invalid model '" + args[1] + "' (expected lin, pow, inv, log, exp or quad)";
-            return false;
-        }
-        r.path = args[2];
-        i = 3;
-    }
-    for (; i < args.size(); ++i) {
+    bool commandSeen = false;
+    std::string estimateOption;  // the first --x or --y, which only a regression takes
+    for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
+        if (IsCommandWord(name) && !commandSeen) {
+            commandSeen = true;
+            r.regression = name == "--regression";
+            const size_t needed = r.regression ? 2 : 1;
+            size_t given = 0;
+            while (given < needed && i + 1 + given < args.size() &&
+                   args[i + 1 + given].rfind("--", 0) != 0) {
+                ++given;
+            }
+            if (given < needed) {
+                err = r.regression ? "--regression needs MODEL FILE" : "--stats needs FILE";
+                return false;
+            }
+            if (r.regression) {
+                bool known = false;
+                for (const RegressionModelInfo& m : RegressionModels()) {
+                    if (args[i + 1] == m.option) {
+                        r.model = m.model;
+                        known = true;
+                    }
+                }
+                if (!known) {
+                    err = "invalid model '" + args[i + 1] +
+                          "' (expected lin, pow, inv, log, exp or quad)";
+                    return false;
+                }
+            }
+            r.path = args[i + needed];
+            i += needed;
+            continue;
+        }
+        if (name.rfind("--", 0) != 0) {
+            err = "unexpected '" + name + "'";
+            return false;
+        }
         std::string value;
         const size_t eq = name.find('=');
-        if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
+        if (eq != std::string::npos) {
             value = name.substr(eq + 1);
             name.resize(eq);
         } else if (i + 1 < args.size()) {
             value = args[++i];
+        } else if (name != "--x" && name != "--y" && name != "--display" && name != "--precision") {
+            err = "unknown option '" + name + "'";
+            return false;
         } else {
-            err = name.rfind("--", 0) == 0 ? name + " needs a value" : "unexpected '" + name + "'";
+            err = name + " needs a value";
             return false;
         }
-        if ((name == "--x" || name == "--y") && r.regression) {
+        if ((name == "--x" || name == "--y") && (r.regression || !commandSeen)) {
+            if (estimateOption.empty()) {
+                estimateOption = name;
+            }
             const std::string number = Trim(value);
             if (!IsNumberText(number)) {
                 err = "invalid " + name + " '" + value + "' (expected a number)";
@@ -90,6 +110,10 @@ bool ParseRequest(const std::vector<std::string>& args, Request& r, std::string&
             return false;
         }
     }
+    if (!r.regression && !estimateOption.empty()) {
+        err = "unknown option '" + estimateOption + "'";
+        return false;
+    }
     return true;
 }
 
@@ -109,7 +133,15 @@ bool ReadInput(const std::string& path, int variables, CStatList& list, std::str
 }  // namespace
 
 bool IsStatsCommand(const std::vector<std::string>& args) {
-    return !args.empty() && (args[0] == "--stats" || args[0] == "--regression");
+    for (const std::string& word : args) {
+        if (word == "--") {
+            return false;
+        }
+        if (IsCommandWord(word)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int RunStatsCommand(IProfile& profile, const std::vector<std::string>& args, std::string& out,

@@ -8,13 +8,14 @@
 
 namespace {
 
-// Creates a file that did not exist before ("x": exclusive), beside target.
+// Creates a file that did not exist before ("x": exclusive), beside target. Its name is short
+// whatever the target's, so a target name near the length limit can still be written.
 std::FILE* CreateTemporary(const std::filesystem::path& target, std::filesystem::path& made) {
     std::random_device seed;
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::filesystem::path candidate = target;
-        candidate += ".~" + std::to_string(random() % 1000000) + ".tmp";
+        const std::filesystem::path candidate =
+            target.parent_path() / (".~" + std::to_string(random() % 1000000) + ".tmp");
         errno = 0;
         if (std::FILE* f = std::fopen(candidate.c_str(), "wbx")) {
             made = candidate;

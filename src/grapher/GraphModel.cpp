@@ -9,6 +9,25 @@ using namespace PlotArea;
 
 namespace {
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx"), noinline)) void ZeroUpperVectorHalves() {
+    __builtin_ia32_vzeroupper();
+}
+#endif
+
+// Code run before the pass (in the application: Qt's start-up and its painting) can leave the
+// upper halves of the vector registers in use; until they are cleared every SSE instruction of
+// the sampling and of the maths library waits on them, which made a resample in the application
+// several times slower than the same resample in a plain program.
+void PrepareVectorUnit() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) {
+        ZeroUpperVectorHalves();
+    }
+#endif
+}
+
 int EngineAngleMode(int angleMode) {
     return angleMode == 1 ? 1 : 2;
 }
@@ -94,6 +113,7 @@ void CGraphModel::Resample() {
     if (CheckRanges(m_ranges) != RangeCheck::Ok) {
         return;
     }
+    PrepareVectorUnit();
     CCalcEngine engine;
     engine.m_baseMode = 1;
     engine.m_angleMode = EngineAngleMode(m_angleMode);

@@ -28,10 +28,10 @@ const ControlTable& Controls() {
         {V::kEquations, CtrlKind::ComboBox, "", 58, 4, 148, 80},
         {V::kAngle, CtrlKind::Static, "DEG", 208, 4, 30, 18, CtrlCenter},
         {-1, CtrlKind::Static, "X =", 4, 28, 22, 18},
-        {V::kXValue, CtrlKind::Edit, "", 26, 28, 88, 18},
+        {V::kXValue, CtrlKind::Edit, "", 26, 28, 88, 18, CtrlSmallFont},
         {V::kCal, CtrlKind::PushButton, "Cal", 118, 28, 36, 18},
         {V::kClose, CtrlKind::PushButton, "Close", 160, 28, 76, 18},
-        {V::kResults, CtrlKind::ComboBox, "", 4, 52, 150, 80},
+        {V::kResults, CtrlKind::ComboBox, "", 4, 52, 150, 80, CtrlSmallFont},
         {V::kSaveGraph, CtrlKind::PushButton, "Save Graph", 160, 52, 76, 18},
     };
     return table;
@@ -401,8 +401,14 @@ void CGraphViewDlg::OnGraphOptions() {
     ApplyWindowStep(step, true);
 }
 
+// A number too long for the edit shows its sign and first digits.
+void CGraphViewDlg::ShowX(double x) {
+    XValueEdit()->setText(FormatPlain(x));
+    XValueEdit()->setCursorPosition(0);
+}
+
 void CGraphViewDlg::ShowCoordinates(QPoint point) {
-    XValueEdit()->setText(FormatPlain(PixelToX(m_navigator.m_current, point.x())));
+    ShowX(PixelToX(m_navigator.m_current, point.x()));
     QComboBox* results = ResultsCombo();
     results->clear();
     results->addItem(QStringLiteral("y = ") +
@@ -414,7 +420,7 @@ void CGraphViewDlg::OnStylusDown(QPoint point) {
     EndRubberBand();
     if (IsInsidePlot(point.x(), point.y())) {
         if (m_trace) {
-            XValueEdit()->setText(FormatPlain(PixelToX(m_navigator.m_current, point.x())));
+            ShowX(PixelToX(m_navigator.m_current, point.x()));
             OnCal();
         } else {
             ShowCoordinates(point);

@@ -127,6 +127,7 @@ private:
     void ApplyWindowStep(const WindowStep& step, bool plainLabels = false);
     // "X =" and the results line "y = " for a point of the plot area.
     void ShowCoordinates(QPoint point);
+    void ShowX(double x);
     void EndRubberBand();
     void OnComboSelection(int fromId);
 

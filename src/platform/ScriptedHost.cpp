@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -116,6 +118,19 @@ void CScriptedHost::Press(QWidget& dialog, int id) {
                       << "\") cannot be pressed: " << (button->isHidden() ? "hidden" : "disabled");
     } else {
         button->click();
+    }
+}
+
+void CScriptedHost::Type(QWidget& dialog, int id, const QString& text) {
+    auto* edit = qobject_cast<QLineEdit*>(FindControl(dialog, id));
+    if (edit == nullptr) {
+        ADD_FAILURE() << "Control " << id << " is not a line edit";
+        return;
+    }
+    edit->clear();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
     }
 }
 

@@ -57,6 +57,9 @@ public:
     static void Press(QWidget& dialog, int id);
     // Replaces the text of an edit (QLineEdit or QPlainTextEdit).
     static void SetText(QWidget& dialog, int id, const QString& text);
+    // Empties an edit and types the text into it key by key, as the user would: what the
+    // edit refuses to take stays out.
+    static void Type(QWidget& dialog, int id, const QString& text);
     // Chooses an item of a combo box (as the user: activated is emitted) or a list box row.
     static void Choose(QWidget& dialog, int id, int index);
 

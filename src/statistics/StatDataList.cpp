@@ -15,7 +15,7 @@
 namespace {
 
 const QString kCaption = QString::fromLatin1(kAppCaption);
-const QString kFilter = QStringLiteral("TXT (*.txt)");
+const QString kFilter = QStringLiteral("TXT(*.txt)");
 
 std::string Narrow(const QString& text) {
     std::string out;
@@ -48,6 +48,8 @@ CStatDataList::CStatDataList(CDialogBase& dialog, Setup setup)
     ApplyColumnWidths();
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { OnSort(column); });
     m_listControl->setAllColumnsShowFocus(true);
+    // A value too long for its column keeps its sign and exponent in sight.
+    m_listControl->setTextElideMode(Qt::ElideMiddle);
 
     for (QLineEdit* edit : {m_xEdit, m_yEdit, m_countEdit}) {
         if (edit != nullptr) {

@@ -148,10 +148,14 @@ bool WriteAll(int fd, const std::string& data) {
 
 bool SaveStatFile(const std::string& path, const CStatList& list, std::string& reason) {
     const std::string data = WriteStatData(list);
+    // The temporary file lies beside the target under a short name of its own, so a target
+    // name near the length limit can still be written.
+    const size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        temp = directory + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
             break;

@@ -170,7 +170,9 @@ double CStatistics::Deviation(int column, bool sample) const {
     const Centred q = CentredSums();
     const double squares = column == 0 ? q.qxx : q.qyy;
     const double n = static_cast<double>(m_n);
-    return std::sqrt(squares / (sample ? n - 1 : n));
+    const double divisor = sample ? n - 1 : n;
+    // Without data (an empty file) there is no deviation, not 0 / -1.
+    return divisor > 0 ? std::sqrt(squares / divisor) : kUndefined;
 }
 
 size_t CStatistics::DistinctValues(int column, size_t enough) const {
@@ -353,6 +355,11 @@ void QuadraticRoots(const RegressionFit& f, double y, double& x1, double& x2) {
         return;
     }
     const double root = std::sqrt(d);
+    if (f.b == 0 && root == 0) {
+        // A double root at 0, where the product of the roots has nothing to divide by.
+        x1 = x2 = -f.b / (2 * f.a);
+        return;
+    }
     if (f.b >= 0) {
         const double q = -(f.b + root) / 2;
         x1 = (f.c - y) / q;

@@ -13,6 +13,8 @@
 #include "calculator/CalcDlg.h"
 #include "calculator/CalcKeypad.h"
 #include "converter/ConverterDlg.h"
+#include "converter/UserConvertDlg.h"
+#include "macros/MacroEditDlg.h"
 #include "memory/ConstantsDlg.h"
 #include "memory/MemVarDlg.h"
 #include "modes/ConfigDlg.h"
@@ -147,6 +149,9 @@ struct EditCase {
 
 TEST_F(CalcDlgTest, KeyEditsOnTheSelection) {
     Open();
+    // Focus is only meaningful in the active window.
+    m_dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
     const EditCase cases[] = {
         {"plus_after_selection", "12345", 1, 3, {kPlus}, "123+45", 4},
         {"times_wraps", "12345", 1, 3, {kTimes}, "1(23)*45", 6},
@@ -170,11 +175,14 @@ TEST_F(CalcDlgTest, KeyEditsOnTheSelection) {
         SetLine(c.text);
         Select(c.selStart, c.selEnd);
         for (int k : c.keys) {
+            // A key takes the focus when clicked; its handler gives it back to the line.
+            m_dlg->ControlAs<QPushButton>(k)->setFocus();
+            ASSERT_FALSE(m_dlg->ExpressionLine()->hasFocus()) << c.name;
             Press(k);
         }
         EXPECT_EQ(Line(), c.expected) << c.name;
         EXPECT_EQ(Caret(), c.caret) << c.name;
-        EXPECT_TRUE(m_dlg->ExpressionLine()->hasFocus() || !m_dlg->isActiveWindow()) << c.name;
+        EXPECT_TRUE(m_dlg->ExpressionLine()->hasFocus()) << c.name;
     }
 }
 
@@ -451,12 +459,14 @@ TEST_F(CalcDlgTest, ConverterHandsValuesAndPositionsBackAndForth) {
 
 TEST_F(CalcDlgTest, EditUnitConvertRunsTheEditor) {
     Open();
-    m_host.m_modalScripts.push_back([](QDialog& d) {
-        EXPECT_NE(dynamic_cast<CDialogBase*>(&d), nullptr);
+    bool editor = false;
+    m_host.m_modalScripts.push_back([&editor](QDialog& d) {
+        editor = dynamic_cast<CUserConvertDlg*>(&d) != nullptr;
         return static_cast<int>(QDialog::Rejected);
     });
     m_dlg->OnMenuCommand(32821);
     EXPECT_EQ(m_host.m_modals.size(), 1u);
+    EXPECT_TRUE(editor) << "the user conversion editor ran";
 }
 
 void DefineMacro(CMemoryProfile& store, int index, const char* name, const char* type,
@@ -505,10 +515,15 @@ TEST_F(CalcDlgTest, ADamagedMacroCountIsReadAsTheMost) {
 TEST_F(CalcDlgTest, MacKeyWithoutMacrosOpensTheEditor) {
     Open();
     m_host.m_messageAnswers.push_back(IDOK);
-    m_host.m_modalScripts.push_back([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    bool editor = false;
+    m_host.m_modalScripts.push_back([&editor](QDialog& d) {
+        editor = dynamic_cast<CMacroEditDlg*>(&d) != nullptr;
+        return static_cast<int>(QDialog::Rejected);
+    });
     Press(kMac);
     EXPECT_EQ(m_host.MessageTexts(), QStringList{"Not exist saved macro"});
     EXPECT_EQ(m_host.m_modals.size(), 1u);
+    EXPECT_TRUE(editor) << "the macro editor ran";
 }
 
 TEST_F(CalcDlgTest, StoreMemVarIsDecimalAndRecallFollowsTheBase) {

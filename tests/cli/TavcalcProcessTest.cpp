@@ -433,10 +433,18 @@ TEST_F(TavcalcProcess, StatisticsOfADataFile) {
               "ΣX\t22\nΣX^2\t124\nArithmetic Mean of X\t5.5\nσ(n-1) of X\t1\n"
               "σ(n) of X\t0.866025403784\n");
     EXPECT_EQ(o.status, 0);
-    o = Run({"--stats", "-", "--display", "sci", "--precision=2"}, "7 1 5 3\n");
-    EXPECT_EQ(o.out,
-              "ΣX\t2.20e+001\nΣX^2\t1.24e+002\nArithmetic Mean of X\t5.50e+000\n"
-              "σ(n-1) of X\t1.00e+000\nσ(n) of X\t8.66e-001\n");
+    // The options may stand before or after the command and its file.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--stats", "-", "--display", "sci", "--precision=2"},
+          std::vector<std::string>{"--display", "sci", "--precision=2", "--stats", "-"},
+          std::vector<std::string>{"--precision", "2", "--stats", "-", "--display=sci"}}) {
+        o = Run(args, "7 1 5 3\n");
+        EXPECT_EQ(o.out,
+                  "ΣX\t2.20e+001\nΣX^2\t1.24e+002\nArithmetic Mean of X\t5.50e+000\n"
+                  "σ(n-1) of X\t1.00e+000\nσ(n) of X\t8.66e-001\n")
+            << args[0];
+        EXPECT_EQ(o.status, 0);
+    }
 }
 
 TEST_F(TavcalcProcess, RegressionWithEstimates) {
@@ -454,6 +462,8 @@ TEST_F(TavcalcProcess, RegressionWithEstimates) {
     EXPECT_NE(o.out.find("r\t1\nA\t2\nB\t0\nX'\t4\n"), std::string::npos) << o.out;
     EXPECT_EQ(o.out.find("Y'"), std::string::npos);
     o = Run({"--regression", "pow", "-", "--x=3"}, "1 3 1\n2 12 1\n4 48 1\n");
+    EXPECT_NE(o.out.find("A\t3\nB\t2\nY'\t27\n"), std::string::npos) << o.out;
+    o = Run({"--x=3", "--regression", "pow", "-"}, "1 3 1\n2 12 1\n4 48 1\n");
     EXPECT_NE(o.out.find("A\t3\nB\t2\nY'\t27\n"), std::string::npos) << o.out;
     // A coefficient that the data leaves open shows the result line's message.
     o = Run({"--regression", "lin", "-", "--x", "1"}, "3 1 1\n3 2 1\n");
@@ -480,6 +490,9 @@ TEST_F(TavcalcProcess, RefusedDataFileAndUsageErrors) {
         const char* message;
     } usage[] = {
         {{"--stats"}, "--stats needs FILE"},
+        {{"--display", "sci", "--stats"}, "--stats needs FILE"},
+        {{"--regression", "lin", "--x", "1"}, "--regression needs MODEL FILE"},
+        {{"--stats", "-", "extra"}, "unexpected 'extra'"},
         {{"--regression", "cubic", "-"},
          "invalid model 'cubic' (expected lin, pow, inv, log, exp or quad)"},
         {{"--regression", "lin", "-", "--x", "abc"}, "invalid --x 'abc' (expected a number)"},

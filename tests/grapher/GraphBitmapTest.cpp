@@ -236,6 +236,13 @@ TEST_F(FileReplaceTest, ReplacesAnEarlierFile) {
     EXPECT_EQ(Names(), std::vector<std::string>{"graph.bmp"});
 }
 
+TEST_F(FileReplaceTest, WritesUnderANameNearTheLengthLimit) {
+    const std::string name = std::string(251, 'g') + ".bmp";
+    ASSERT_TRUE(WriteFileReplacing((dir / name).string(), {'b', 'm'}));
+    EXPECT_EQ(Content(dir / name), "bm");
+    EXPECT_EQ(Names(), std::vector<std::string>{name});
+}
+
 TEST_F(FileReplaceTest, FailsInADirectoryThatDoesNotExist) {
     EXPECT_FALSE(WriteFileReplacing((dir / "missing" / "graph.bmp").string(), {'x'}));
     EXPECT_TRUE(Names().empty());

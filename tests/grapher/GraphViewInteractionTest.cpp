@@ -4,9 +4,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <ostream>
@@ -33,6 +36,27 @@ QStringList Items(QComboBox* combo) {
         items << combo->itemText(i);
     }
     return items;
+}
+
+// Whether a text shows whole in an edit or in a closed combo box.
+bool ShowsWhole(QLineEdit* edit, const QString& text) {
+    QStyleOptionFrame opt;
+    opt.initFrom(edit);
+    opt.rect = edit->rect();
+    opt.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit);
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit) -
+                           edit->textMargins();
+    return QFontMetrics(edit->font()).horizontalAdvance(text) <= contents.width() - 4;
+}
+
+bool ShowsWhole(QComboBox* combo, const QString& text) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.rect = combo->rect();
+    opt.frame = true;
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                       QStyle::SC_ComboBoxEditField, combo);
+    return QFontMetrics(combo->font()).horizontalAdvance(text) <= field.width() - 2;
 }
 
 void ExpectWindow(const GraphRanges& got, const GraphRanges& want) {
@@ -132,6 +156,27 @@ TEST_F(GraphViewInteraction, ATapWithTraceOnListsEveryEquationAtTheTappedX) {
     EXPECT_EQ(m_view->ResultsCombo()->currentIndex(), 1) << "the selected equation's line";
     Tap({119, 150});
     EXPECT_EQ(Results(), QStringList({"R:F1(X) = 0", "G:F2(X) = 0", "B:F3(X) = Out of range"}));
+}
+
+TEST_F(GraphViewInteraction, ATracedPointShowsWholeInTheXEditAndTheResultsLine) {
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        Open({"x/7", "x^2/10"}, {-10, 10, -10, 10}, scale);
+        Tap({20, 100});
+        EXPECT_EQ(XText(), "-8.608695652174");
+        EXPECT_EQ(Results(),
+                  QStringList({"R:F1(X) = -1.229813664596", "G:F2(X) = 7.410964083176"}));
+        EXPECT_TRUE(ShowsWhole(m_view->XValueEdit(), m_view->XValueEdit()->text()));
+        EXPECT_TRUE(ShowsWhole(m_view->ResultsCombo(), m_view->ResultsCombo()->currentText()));
+    }
+}
+
+TEST_F(GraphViewInteraction, AnXTooLongForItsEditShowsItsSign) {
+    Open({"x"}, {-3e15, 3e15, -10, 10});
+    Host::Press(*m_view, View::kTrace);
+    Tap({20, 100});
+    EXPECT_EQ(XText(), "-2.582608695652e+015");
+    EXPECT_EQ(m_view->XValueEdit()->cursorPosition(), 0) << "the edit shows the beginning";
 }
 
 TEST_F(GraphViewInteraction, TheCombosFollowEachOtherOnlyWhileTracing) {

@@ -53,6 +53,17 @@ TEST_F(PlotOptionsDlgTest, ShowsTheWindowAndFlagsItWasGiven) {
     EXPECT_EQ(m_dlg.InputTarget(), Dlg::kXMin);
 }
 
+TEST_F(PlotOptionsDlgTest, SignsPointsAndExponentsCanBeTyped) {
+    Open();
+    CScriptedHost::Type(m_dlg, Dlg::kXMin, "-6.28");
+    CScriptedHost::Type(m_dlg, Dlg::kXMax, "+6.28");
+    CScriptedHost::Type(m_dlg, Dlg::kYMin, "-1.5e-3");
+    CScriptedHost::Type(m_dlg, Dlg::kYMax, "2E+2");
+    Press(Dlg::kOk);
+    EXPECT_EQ(m_dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(m_dlg.Ranges(), (GraphRanges{-6.28, 6.28, -1.5e-3, 200}));
+}
+
 TEST_F(PlotOptionsDlgTest, OkHandsBackTheTypedWindowAndFlags) {
     Open();
     Enter("0", "6.28", " -1.5", "1.5");

@@ -47,6 +47,25 @@ TEST_F(Stat1DlgTest, ColumnsFollowTheScale) {
     EXPECT_EQ(List()->header()->sectionSize(1), 90);
 }
 
+TEST_F(Stat1DlgTest, TypedValuesReachTheList) {
+    CScriptedHost::Type(*m_dlg, D::kX, "-1.5e3");
+    CScriptedHost::Type(*m_dlg, D::kCount, "12");
+    EXPECT_EQ(Text(D::kX), "-1.5e3");
+    Press(D::kAdd);
+    EXPECT_EQ(Rows(), "-1500|12");
+}
+
+TEST_F(Stat1DlgTest, TheLongestValuesShowWholeInTheList) {
+    Add("-1.5e13", "10000");
+    Add("-1.25e-123", "1");
+    for (int scale : {1, 2}) {
+        m_dlg->Rescale(CLogicalScreen(scale));
+        EXPECT_EQ(ShownCell(0, 0), "-1.250000000000e-123") << scale;
+        EXPECT_EQ(ShownCell(1, 0), "-1.500000000000e+013") << scale;
+        EXPECT_EQ(ShownCell(1, 1), "10000") << scale;
+    }
+}
+
 TEST_F(Stat1DlgTest, AddsAtTheTopAndShowsEveryResult) {
     Add("5", "3");
     EXPECT_TRUE(Enabled(D::kClear));
@@ -277,7 +296,7 @@ TEST_F(Stat1DlgTest, SaveAndLoadKeepTheRowsAndTheirOrder) {
     m_host.m_fileNames = {path};
     Press(D::kSave);
     EXPECT_TRUE(m_host.m_fileDialogs.back().save);
-    EXPECT_EQ(m_host.m_fileDialogs.back().filter, "TXT (*.txt)");
+    EXPECT_EQ(m_host.m_fileDialogs.back().filter, "TXT(*.txt)");
     EXPECT_EQ(Contents(path), "7\t1\r\n2.5\t3\r\n");
     EXPECT_FALSE(m_dlg->Data().Modified());
 

@@ -76,6 +76,26 @@ TEST_F(Stat2DlgTest, EveryValueButtonOfALine) {
     }
 }
 
+TEST_F(Stat2DlgTest, TypedValuesReachTheList) {
+    CScriptedHost::Type(*m_dlg, D::kX, "-0.5");
+    CScriptedHost::Type(*m_dlg, D::kY, "2.5E-3");
+    CScriptedHost::Type(*m_dlg, D::kCount, "3");
+    Press(D::kAdd);
+    EXPECT_EQ(Rows(), "-0.5|0.0025|3");
+}
+
+TEST_F(Stat2DlgTest, AValueTooLongForItsColumnKeepsItsSignAndExponent) {
+    Add("-1.5e13", "2.5e-100");
+    for (int scale : {1, 2}) {
+        m_dlg->Rescale(CLogicalScreen(scale));
+        for (int column : {0, 1}) {
+            const QString shown = ShownCell(0, column);
+            EXPECT_TRUE(shown.startsWith(column == 0 ? "-1.5" : "2.5")) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(column == 0 ? "e+013" : "e-100")) << shown.toStdString();
+        }
+    }
+}
+
 TEST_F(Stat2DlgTest, ModelPopupSetsCaptionAndButtons) {
     Add("0", "1");
     Add("1", "2");

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
@@ -74,6 +76,15 @@ protected:
             rows << cells.join('|');
         }
         return rows.join(' ');
+    }
+    // A cell's text as the list draws it, shortened to its column when too long.
+    QString ShownCell(int row, int column) const {
+        QTreeWidget* list = List();
+        const int margin =
+            list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        return QFontMetrics(list->font())
+            .elidedText(list->topLevelItem(row)->text(column), list->textElideMode(),
+                        list->header()->sectionSize(column) - 2 * margin);
     }
     void Select(int row) { List()->setCurrentItem(List()->topLevelItem(row)); }
     void ClickHeader(int column) { emit List()->header()->sectionClicked(column); }

@@ -158,6 +158,16 @@ TEST_F(StatFileOnDisk, SaveThenLoadKeepsEveryRowInOrder) {
               1);
 }
 
+TEST_F(StatFileOnDisk, SavesUnderANameNearTheLengthLimit) {
+    const std::string path = (m_dir / (std::string(251, 'd') + ".txt")).string();
+    std::string reason;
+    ASSERT_TRUE(SaveStatFile(path, List1({{"1", 2}}), reason)) << reason;
+    EXPECT_EQ(Contents(path), "1\t2\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
 TEST_F(StatFileOnDisk, FailedSaveLeavesTheOldFile) {
     const std::string path = (m_dir / "data.txt").string();
     std::string reason;

@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "0.100000000559", "0.081649658549"},
                     DeviationCase{"OneRowHasNoSampleDeviation", List1({{"4", 2}}), "0", "0"},
                     DeviationCase{"SingleValueOnce", List1({{"4", 1}}),
-                                  "Out of range(overflow or underflow)", "0"}),
+                                  "Out of range(overflow or underflow)", "0"},
+                    DeviationCase{"NoData", List1({}), "Out of range(overflow or underflow)",
+                                  "Out of range(overflow or underflow)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TwoVariable, SumsOfBothColumns) {
@@ -248,6 +250,18 @@ TEST(Estimate, QuadraticRootsForY) {
     EXPECT_EQ(Shown(EstimateX2(fit, 5)), "-2");
     EXPECT_EQ(Shown(EstimateX1(fit, 0)), kUndef);  // no real root
     EXPECT_EQ(Shown(EstimateX(M::Quadratic, fit, 5)), kUndef);
+}
+
+TEST(Estimate, QuadraticDoubleRootAtZero) {
+    // y = A*X^2 + C touches Y = C at X = 0 only.
+    for (const RegressionFit fit : {RegressionFit{1, 0, 0}, RegressionFit{-2.5, 0, 3}}) {
+        EXPECT_EQ(Shown(EstimateX1(fit, fit.c)), "0") << fit.a;
+        EXPECT_EQ(Shown(EstimateX2(fit, fit.c)), "0") << fit.a;
+    }
+    const RegressionFit fit =
+        CStatistics(List2({{"-2", "4"}, {"-1", "1"}, {"1", "1"}, {"2", "4"}})).Fit(M::Quadratic);
+    EXPECT_EQ(Shown(EstimateX1(fit, 0)), "0");
+    EXPECT_EQ(Shown(EstimateX2(fit, 0)), "0");
 }
 
 TEST(Estimate, QuadraticRootsOfANearlyStraightLine) {
