@@ -20,7 +20,7 @@ const char* const kUsage =
     "empty. An expression naming a matrix prints the resulting [M Ans]: a \"[rows*cols]\" line,\n"
     "then each row, its cells separated by a TAB. Any other expression prints the calculator's\n"
     "result. With --chain each matrix result is [M Ans] for the next expression. Without\n"
-    "EXPRESSION, reads standard input, one expression per line.\n";
+    "EXPRESSION, or for an EXPRESSION of -, reads standard input, one expression per line.\n";
 
 struct Request {
     std::string files[4];
@@ -56,23 +56,34 @@ bool ParseRequest(const std::vector<std::string>& args, Request& r, std::string&
         }
         std::string value;
         const size_t eq = name.find('=');
-        if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
+        const bool inlineValue = name.rfind("--", 0) == 0 && eq != std::string::npos;
+        if (inlineValue) {
             value = name.substr(eq + 1);
             name.resize(eq);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            err = name + " needs a value";
-            return false;
         }
-        bool known = false;
+        int file = -1;
         for (int k = 0; k < 4; ++k) {
             if (name == kFileOptions[k]) {
-                r.files[k] = value;
-                known = true;
+                file = k;
             }
         }
-        if (known) {
+        if (file < 0 && name != "--angle" && name != "--display" && name != "--precision") {
+            err = "unknown option '" + name + "' with --matrix";
+            return false;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                err = name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (file >= 0) {
+            if (value.empty()) {
+                err = name + " needs a value";
+                return false;
+            }
+            r.files[file] = value;
             continue;
         }
         if (name == "--angle") {
@@ -83,12 +94,7 @@ bool ParseRequest(const std::vector<std::string>& args, Request& r, std::string&
             if (!ParseDisplay(value, r.settings.displayType, err)) {
                 return false;
             }
-        } else if (name == "--precision") {
-            if (!ParsePrecision(value, r.settings.precision, err)) {
-                return false;
-            }
-        } else {
-            err = "unknown option '" + name + "' with --matrix";
+        } else if (!ParsePrecision(value, r.settings.precision, err)) {
             return false;
         }
     }
@@ -208,25 +214,32 @@ int RunMatrixCommand(IProfile& profile, const std::vector<std::string>& args, st
     }
 
     bool allOk = true;
-    if (!r.expressions.empty()) {
-        for (const std::string& e : r.expressions) {
+    // One expression a line; "-" among the expressions reads them there, as tavcalc does.
+    auto readInput = [&] {
+        char* line = nullptr;
+        size_t capacity = 0;
+        ssize_t read = 0;
+        while ((read = getline(&line, &capacity, in)) >= 0) {
+            size_t length = static_cast<size_t>(read);
+            if (length > 0 && line[length - 1] == '\n') {
+                --length;
+            }
+            if (length > 0 && line[length - 1] == '\r') {
+                --length;
+            }
+            allOk = lines.Run(std::string_view(line, length)) && allOk;
+        }
+        std::free(line);
+    };
+    if (r.expressions.empty()) {
+        readInput();
+    }
+    for (const std::string& e : r.expressions) {
+        if (e == "-") {
+            readInput();
+        } else {
             allOk = lines.Run(e) && allOk;
         }
-        return allOk ? 0 : 1;
     }
-    char* line = nullptr;
-    size_t capacity = 0;
-    ssize_t read = 0;
-    while ((read = getline(&line, &capacity, in)) >= 0) {
-        size_t length = static_cast<size_t>(read);
-        if (length > 0 && line[length - 1] == '\n') {
-            --length;
-        }
-        if (length > 0 && line[length - 1] == '\r') {
-            --length;
-        }
-        allOk = lines.Run(std::string_view(line, length)) && allOk;
-    }
-    std::free(line);
     return allOk ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "macros/MacroEdit.h"
 
+#include <algorithm>
+
 #include "engine/FormulaEngine.h"
 #include "profile/Profile.h"
 
@@ -47,11 +49,33 @@ MacroSaveCheck CheckMacroSave(const CMacroStore& store, int count, int editedInd
     return {};
 }
 
-int SaveMacro(CMacroStore& store, int& count, int editedIndex, const MacroRecord& record) {
+namespace {
+
+// Where the record named name, once at index, is now; -1 when it is gone. An empty name keeps
+// the index as it is.
+int Locate(const CMacroStore& store, int count, int index, const std::string& name) {
+    if (name.empty() || (index >= 0 && index < count && store.Read(index).name == name)) {
+        return index;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (store.Read(i).name == name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+int SaveMacro(CMacroStore& store, int& count, int editedIndex, const MacroRecord& record,
+              const std::string& editedName) {
     // The count is read again under the store's lock: a macro another instance saved meanwhile
     // keeps its record.
     CProfileWrites group(store.Profile());
     count = store.ReadCount();
+    if (editedIndex >= 0) {
+        editedIndex = Locate(store, count, editedIndex, editedName);
+    }
     if (editedIndex < 0 || editedIndex >= count) {
         if (count >= MAX_MACROS) {
             return -1;
@@ -66,12 +90,18 @@ int SaveMacro(CMacroStore& store, int& count, int editedIndex, const MacroRecord
     return editedIndex;
 }
 
-int DeleteMacro(CMacroStore& store, int& count, int index) {
+int DeleteMacro(CMacroStore& store, int& count, int index, const std::string& name) {
     CProfileWrites group(store.Profile());
     count = store.ReadCount();
-    if (index < 0 || index >= count) {
-        return index;
+    const int located = Locate(store, count, index, name);
+    if (located < 0 || located >= count) {
+        if (name.empty()) {
+            return index;
+        }
+        // Gone already: the selection stays where it can.
+        return count == 0 ? -1 : std::min(std::max(index, 0), count - 1);
     }
+    index = located;
     for (int i = index; i <= count - 2; ++i) {
         store.Write(i, store.Read(i + 1));
     }

@@ -171,8 +171,10 @@ void CMacroEditDlg::FillList() {
     const CMacroStore store(m_profile);
     m_loading = true;
     m_list->clear();
+    m_shownNames.clear();
     for (int i = 0; i < m_count; ++i) {
         const MacroRecord record = store.Read(i);
+        m_shownNames.push_back(record.name);
         m_list->addItem(QString::fromStdString(MacroListLine(record.name, record.type)));
     }
     m_loading = false;
@@ -218,6 +220,7 @@ void CMacroEditDlg::EnterEdit() {
 
 void CMacroEditDlg::LoadRecord(int index) {
     const MacroRecord record = CMacroStore(m_profile).Read(index);
+    m_loadedName = record.name;
     m_nameEdit->setText(QString::fromStdString(record.name));
     m_typeList->setCurrentIndex(m_typeList->findText(QString::fromStdString(record.type)));
     m_formulaEdit->setPlainText(QString::fromStdString(record.formula));
@@ -311,7 +314,8 @@ void CMacroEditDlg::OnSave() {
         }
         return;
     }
-    const int index = SaveMacro(store, m_count, m_editedIndex, fields);
+    const int index =
+        SaveMacro(store, m_count, m_editedIndex, fields, m_editedIndex >= 0 ? m_loadedName : "");
     // The list as stored now, with what other instances saved meanwhile.
     FillList();
     if (index < 0) {
@@ -337,7 +341,10 @@ void CMacroEditDlg::OnDelete() {
         return;
     }
     CMacroStore store(m_profile);
-    const int next = DeleteMacro(store, m_count, line);
+    const int next = DeleteMacro(store, m_count, line,
+                                 line < static_cast<int>(m_shownNames.size())
+                                     ? m_shownNames[static_cast<size_t>(line)]
+                                     : std::string());
     FillList();
     m_loading = true;
     m_list->clearSelection();

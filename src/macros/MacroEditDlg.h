@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <QString>
 
 #include "engine/FormulaEngine.h"
@@ -45,9 +48,11 @@ public:
     CMacroEditDlg(IProfile& profile, IHost& host, const CLogicalScreen& screen,
                   QWidget* parent = nullptr);
 
-    int m_count = 0;         // set before the run, read back after it
-    int m_editedIndex = -1;  // record being edited, -1 for a new one
-    int m_editing = 0;       // 1 in the edit state
+    int m_count = 0;                        // set before the run, read back after it
+    int m_editedIndex = -1;                 // record being edited, -1 for a new one
+    std::string m_loadedName;               // the name of the record last loaded into the fields
+    std::vector<std::string> m_shownNames;  // the names of the list's lines
+    int m_editing = 0;                      // 1 in the edit state
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -59,6 +59,11 @@ public:
     // A double-click on a data cell, reported as the beginning of an edit of that cell.
     std::function<void(int row, int col)> m_onBeginEdit;
 
+protected:
+    // Typed keys do not move the current cell to a cell whose text starts with them: that cell
+    // would receive the next scalar result.
+    void keyboardSearch(const QString&) override {}
+
 private:
     QTableWidgetItem* Item(int row, int col, bool create);
     void ApplyFont();

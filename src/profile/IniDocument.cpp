@@ -8,6 +8,17 @@
 
 namespace {
 
+// UTF-8 to UTF-16 with a leading U+FEFF kept as a character: QString::fromUtf8 would drop it,
+// and a name or value that starts with one would not come back the same.
+QString FromUtf8(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
+
+QString FromUtf8(const std::string& text) {
+    return FromUtf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+}
+
 int HexValue(QChar c) {
     const char16_t u = c.unicode();
     if (u >= '0' && u <= '9') {
@@ -30,7 +41,7 @@ QString EscapeName(const std::string& name) {
     if (name.empty()) {
         inner = QStringLiteral("%");
     } else {
-        for (QChar c : QString::fromStdString(name)) {
+        for (QChar c : FromUtf8(name)) {
             if (c == u'%') {
                 inner += QLatin1String("%25");
             } else if (c == u'/') {
@@ -104,7 +115,7 @@ std::string UnescapeName(const QString& text) {
 }
 
 QString EscapeValue(const std::string& value) {
-    const QString text = QString::fromStdString(value);
+    const QString text = FromUtf8(value);
     QString out;
     bool needsQuotes = false;
     bool escapeNextIfHex = false;
@@ -337,7 +348,7 @@ void CIniDocument::Parse(const QByteArray& input) {
             m_damaged = true;
             continue;
         }
-        const QString text = QString::fromUtf8(line).trimmed();
+        const QString text = FromUtf8(line).trimmed();
         if (text.isEmpty() || text.startsWith(u';')) {
             continue;
         }

@@ -367,7 +367,7 @@ void CSettingsProfile::EndWrites() {
         m_native->sync();
         return;
     }
-    if (!m_pending.empty() && !m_holdWrites && !Commit()) {
+    if (!m_pending.empty() && (m_holdWrites || !Commit())) {
         // Lost for the file, but this run still reads what it wrote.
         for (auto& [section, entry, value] : m_pending) {
             m_held[{section, entry}] = value;

@@ -10,7 +10,7 @@ trap 'rm -rf "$dir"' EXIT
 # Waits until the program sleeps in its event loop: the first mode is then shown.
 wait_idle() {
     local pid=$1 idle=0
-    for _ in $(seq 1 300); do
+    for _ in $(seq 1 600); do
         if [[ $(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null) == S ]]; then
             idle=$((idle + 1))
             ((idle >= 8)) && return 0

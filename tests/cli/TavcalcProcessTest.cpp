@@ -551,6 +551,12 @@ TEST_F(TavcalcProcess, MatrixStandardInputAndChain) {
     o = Run({"--matrix", "--m1", m1.string()}, input);
     EXPECT_EQ(o.out, "[2*2]\n2\t4\n6\t8\nMatrix [M Ans] is invalid\n[2*2]\n7\t10\n15\t22\n");
     EXPECT_EQ(o.status, 1);
+    // "-" reads standard input in its place.
+    o = Run({"--matrix", "--m1", m1.string(), "--chain", "[M1]", "-", "[M Ans]*0"}, input);
+    EXPECT_EQ(o.out,
+              "[2*2]\n1\t2\n3\t4\n[2*2]\n2\t4\n6\t8\n[2*2]\n3\t5\n7\t9\n"
+              "[2*2]\n7\t10\n15\t22\n[2*2]\n0\t0\n0\t0\n");
+    EXPECT_EQ(o.status, 0);
     // [M Ans] given as a file, lower-case names, the engine's messages.
     std::ofstream(m_dir / "ans.txt", std::ios::binary) << "[1*1]\r\n9\r\n";
     o = Run({"--matrix", "--mans", (m_dir / "ans.txt").string(), "--m1", m1.string()},
@@ -595,7 +601,10 @@ TEST_F(TavcalcProcess, MatrixFileAndUsageErrors) {
         const char* message;
     } usage[] = {
         {{"--matrix", "--m1"}, "--m1 needs a value"},
+        {{"--matrix", "--m1=", "[M1]"}, "--m1 needs a value"},
+        {{"--matrix", "--mans", "", "[M1]"}, "--mans needs a value"},
         {{"--matrix", "--base", "hex"}, "unknown option '--base' with --matrix"},
+        {{"--matrix", "--bogus"}, "unknown option '--bogus' with --matrix"},
         {{"--matrix", "--precision", "13"}, "invalid precision '13' (expected 0 to 12)"},
     };
     for (const auto& u : usage) {

@@ -164,6 +164,28 @@ TEST(MacroEdit, SaveAppendsOrReplaces) {
     EXPECT_EQ(profile.GetProfileString("Macro1", "Formula", ""), "x^3");
 }
 
+TEST(MacroEdit, AnEditOrDeleteFindsItsRecordWhenAnotherInstanceMovedIt) {
+    // The editor showed a, b, c; another instance deleted a meanwhile.
+    CMemoryProfile profile;
+    Fill(profile, {{"b", "TYPE1 : F(X)", "x"}, {"c", "TYPE1 : F(X)", "x+1"}});
+    CMacroStore store(profile);
+    int count = 3;
+    EXPECT_EQ(SaveMacro(store, count, 1, {"b2", "TYPE1 : F(X)", "x*2"}, "b"), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(profile.GetProfileString("Macro0", "Name", ""), "b2");
+    EXPECT_EQ(profile.GetProfileString("Macro1", "Name", ""), "c");
+    // An edited record that is gone is saved as a new one.
+    EXPECT_EQ(SaveMacro(store, count, 2, {"z", "TYPE1 : F(X)", "x"}, "gone"), 2);
+    EXPECT_EQ(count, 3);
+    // Deleting the line that showed c removes c, wherever it is now.
+    EXPECT_EQ(DeleteMacro(store, count, 2, "c"), 1);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(profile.GetProfileString("Macro0", "Name", ""), "b2");
+    EXPECT_EQ(profile.GetProfileString("Macro1", "Name", ""), "z");
+    EXPECT_EQ(DeleteMacro(store, count, 0, "gone"), 0);
+    EXPECT_EQ(count, 2);
+}
+
 TEST(MacroEdit, DeleteRenumbers) {
     struct Case {
         const char* name;

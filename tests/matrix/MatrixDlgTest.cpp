@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <fstream>
 #include <memory>
@@ -189,6 +190,17 @@ TEST_F(MatrixDlgTest, ScalarResultsGoIntoTheCurrentCell) {
     const size_t messages = m_host.m_messages.size();
     EXPECT_EQ(Evaluate("2+3"), "_ _ _; _ _ _; _ _ _");
     EXPECT_EQ(m_host.m_messages.size(), messages);
+}
+
+// Keys typed while the grid has the focus leave the current cell where the user put it.
+TEST_F(MatrixDlgTest, TypingInTheGridKeepsTheCurrentCell) {
+    Open();
+    Fill(0, "1 2 3; 4 5 6; 7 8 9");
+    Grid().setFocus();
+    Grid().SelectCell(1, 2);
+    QTest::keyClicks(&Grid(), "57");
+    EXPECT_EQ(Grid().GetFocusCell(), QPoint(1, 2));
+    EXPECT_EQ(Evaluate("2+3"), "1 5 3; 4 5 6; 7 8 9");
 }
 
 TEST_F(MatrixDlgTest, MatrixExpressionsGoToTheEngine) {

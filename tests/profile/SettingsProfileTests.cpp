@@ -82,6 +82,7 @@ TEST_F(SettingsProfileTest, NamesAndTextsRoundTripThroughTheFile) {
         {"line breaks", "Macro0", "Formula", "x\n+1\r\t"},
         {"special prefix", "Macro1", "Name", "@Invalid()"},
         {"non-ASCII", "Macro2", "Name", "\xCF\x80 \xE2\x89\x88 3.14"},
+        {"leading U+FEFF", "\xEF\xBB\xBFS", "\xEF\xBB\xBFk", "\xEF\xBB\xBFv"},
     };
     {
         CSettingsProfile profile(Path());

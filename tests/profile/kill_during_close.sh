@@ -10,7 +10,7 @@ rounds=0
 for attempt in $(seq 1 40); do
     "$stress" close "$conf" &
     pid=$!
-    sleep "0.0$((RANDOM % 9 + 1))$((RANDOM % 10))"
+    sleep "$(printf '0.%03d' $((RANDOM % 200 + 5)))"
     kill -9 "$pid"
     wait "$pid" 2>/dev/null || true
     [[ -f "$conf" ]] || continue
