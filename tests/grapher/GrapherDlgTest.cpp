@@ -358,6 +358,7 @@ TEST_F(GrapherDlgTest, MacWithoutMacrosOpensTheEditor) {
     ASSERT_EQ(m_host.m_modals.size(), 1u);
 }
 
+// The list starts empty: the field is added as A adds it before the window is checked.
 TEST_F(GrapherDlgTest, PlotRefusals) {
     struct Case {
         const char* xMin;
@@ -366,17 +367,18 @@ TEST_F(GrapherDlgTest, PlotRefusals) {
         const char* yMax;
         const char* field;
         const char* message;
+        int listed;  // equations afterwards
     } cases[] = {
-        {"abc", "10", "-10", "10", "x", "Please enter a number."},
-        {"-10", "10", "-10", "10", "", "Please, Add a graph equation."},
-        {"-10", "10", "-10", "10", "x+", "Expression error."},
-        {"-10", "10", "-10", "10", "2\u00d7x", "\u00d7 is not supported."},
+        {"abc", "10", "-10", "10", "x", "Please enter a number.", 0},
+        {"-10", "10", "-10", "10", "", "Please, Add a graph equation.", 0},
+        {"-10", "10", "-10", "10", "x+", "Expression error.", 0},
+        {"-10", "10", "-10", "10", "2\u00d7x", "\u00d7 is not supported.", 0},
         {"5", "5", "-10", "10", "x",
-         "The maximum value of X should be bigger than the minimum value of X."},
+         "The maximum value of X should be bigger than the minimum value of X.", 1},
         {"-10", "10", "3", "-3", "x",
-         "The maximum value of Y should be bigger than the minimum value of Y."},
-        {"-1e308", "1e308", "-10", "10", "x", "Out of range(overflow or underflow)"},
-        {"-10", "10", "0", "1e-310", "x", "Out of range(overflow or underflow)"},
+         "The maximum value of Y should be bigger than the minimum value of Y.", 1},
+        {"-1e308", "1e308", "-10", "10", "x", "Out of range(overflow or underflow)", 1},
+        {"-10", "10", "0", "1e-310", "x", "Out of range(overflow or underflow)", 1},
     };
     for (const Case& c : cases) {
         Open();
@@ -391,6 +393,7 @@ TEST_F(GrapherDlgTest, PlotRefusals) {
         EXPECT_EQ(m_host.m_messages[0].text, c.message);
         m_host.m_messages.clear();
         EXPECT_TRUE(m_host.m_modals.empty()) << c.message;
+        EXPECT_EQ(Equations().size(), c.listed) << c.message;
     }
 }
 
