@@ -121,13 +121,7 @@ bool ReadInput(const std::string& path, int variables, CStatList& list, std::str
     if (path != "-") {
         return LoadStatFile(path, variables, list, reason);
     }
-    std::string data;
-    char buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-        data.append(buffer, n);
-    }
-    return ReadStatData(data, variables, list, reason);
+    return ReadStatStream(stdin, variables, list, reason);
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ const ControlTable& Controls() {
         {-1, CtrlKind::Static, "X =", 4, 28, 22, 18},
         {V::kXValue, CtrlKind::Edit, "", 26, 28, 88, 18, CtrlSmallFont},
         {V::kCal, CtrlKind::PushButton, "Cal", 118, 28, 36, 18},
-        {V::kClose, CtrlKind::PushButton, "Close", 160, 28, 76, 18},
-        {V::kResults, CtrlKind::ComboBox, "", 4, 52, 150, 80, CtrlSmallFont},
-        {V::kSaveGraph, CtrlKind::PushButton, "Save Graph", 160, 52, 76, 18},
+        {V::kClose, CtrlKind::PushButton, "Close", 163, 28, 75, 18},
+        {V::kResults, CtrlKind::ComboBox, "", 4, 52, 156, 80, CtrlSmallFont},
+        {V::kSaveGraph, CtrlKind::PushButton, "Save Graph", 163, 52, 75, 18},
     };
     return table;
 }

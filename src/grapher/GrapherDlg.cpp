@@ -77,6 +77,11 @@ std::string Narrow(const QString& text) {
     return out;
 }
 
+// The engine's bytes back to characters, one each, as the field handed them on.
+QString Widen(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QString LeadingBlanksRemoved(const QString& text) {
     qsizetype blanks = 0;
     while (blanks < text.size() && text[blanks] == ' ') {
@@ -106,6 +111,9 @@ CGrapherDlg::CGrapherDlg(const ModeContext& context)
     for (const GrapherKeyDef& k : GrapherKeyTable()) {
         const int id = k.id;
         OnCommand(id, [this, id] { OnKey(id); });
+        // A key tapped keeps the focus where it is: the formula field would lose its selection
+        // with the focus, and the keys with a selection wrap it.
+        Control(id)->setFocusPolicy(Qt::NoFocus);
     }
     OnCommand(kAdd, [this] { OnAdd(); });
     OnCommand(kDeleteEquation, [this] { OnDeleteEquation(); });
@@ -360,7 +368,7 @@ bool CGrapherDlg::OnAdd() {
     m_formula.m_argType = 0;
     m_formula.Parse(Narrow(text));
     if (!m_formula.m_resultText.empty()) {
-        ShowError(QString::fromStdString(m_formula.m_resultText));
+        ShowError(Widen(m_formula.m_resultText));
         FocusFormula();
         return false;
     }
@@ -501,8 +509,7 @@ void CGrapherDlg::OnPlot() {
         if (!m_formula.m_resultText.empty()) {
             m_equations->setCurrentIndex(k);
             m_formulaField->setText(text);
-            ShowError(Shortened(text, 7, 5) + " : " +
-                      QString::fromStdString(m_formula.m_resultText));
+            ShowError(Shortened(text, 7, 5) + " : " + Widen(m_formula.m_resultText));
             FocusFormula();
             return;
         }

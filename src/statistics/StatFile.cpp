@@ -105,26 +105,35 @@ std::string WriteStatData(const CStatList& list) {
     return out;
 }
 
+bool ReadStatStream(std::FILE* file, int variables, CStatList& list, std::string& reason,
+                    size_t limit) {
+    std::string data;
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        // A device such as /dev/zero never ends; no list of ours is anywhere near this size.
+        if (n > limit - data.size()) {
+            reason = "larger than " + std::to_string(limit) + " bytes";
+            return false;
+        }
+        data.append(buffer, n);
+    }
+    if (std::ferror(file) != 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    return ReadStatData(data, variables, list, reason);
+}
+
 bool LoadStatFile(const std::string& path, int variables, CStatList& list, std::string& reason) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         reason = std::strerror(errno);
         return false;
     }
-    std::string data;
-    char buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        data.append(buffer, n);
-    }
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
+    const bool read = ReadStatStream(file, variables, list, reason);
     std::fclose(file);
-    if (failed) {
-        reason = std::strerror(error);
-        return false;
-    }
-    return ReadStatData(data, variables, list, reason);
+    return read;
 }
 
 namespace {

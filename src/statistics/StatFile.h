@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -24,5 +26,9 @@ std::string WriteStatData(const CStatList& list);
 
 // The files themselves. Saving writes a temporary file in the target's directory and renames
 // it over the target only when it is complete, so a failed save leaves the old file as it was.
+// Reads an open stream to its end; more than limit bytes refuse the data.
+constexpr size_t kMaxStatFileBytes = size_t{256} << 20;
+bool ReadStatStream(std::FILE* file, int variables, CStatList& list, std::string& reason,
+                    size_t limit = kMaxStatFileBytes);
 bool LoadStatFile(const std::string& path, int variables, CStatList& list, std::string& reason);
 bool SaveStatFile(const std::string& path, const CStatList& list, std::string& reason);

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -35,7 +36,9 @@ protected:
     }
 
     void Start() {
-        m_pid = forkpty(&m_master, nullptr, nullptr, nullptr);
+        char slave[256] = {};
+        m_pid = forkpty(&m_master, slave, nullptr, nullptr);
+        m_slave = slave;
         ASSERT_GE(m_pid, 0);
         if (m_pid == 0) {
             setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
@@ -67,14 +70,52 @@ protected:
         }
         return false;
     }
+    // Keys typed while the line editor is still switching the terminal into its own mode can
+    // be lost (a Ctrl+D then never arrives), so a key is typed only once canonical input is
+    // off, as it is for a person who reads the prompt first.
+    void WaitForEditing() {
+        for (int rounds = 0; rounds < 100; ++rounds) {
+            const int fd = open(m_slave.c_str(), O_RDWR | O_NOCTTY);
+            termios t{};
+            const bool editing = fd >= 0 && tcgetattr(fd, &t) == 0 && (t.c_lflag & ICANON) == 0;
+            if (fd >= 0) {
+                close(fd);
+            }
+            if (editing) {
+                return;
+            }
+            usleep(20000);
+        }
+    }
     void Type(const std::string& keys) {
+        WaitForEditing();
         ASSERT_EQ(write(m_master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
+    // Waits for the end of the session, reading what it shows meanwhile. A Ctrl+D that a busy
+    // machine let the terminal swallow is typed again; a session that never ends fails the test
+    // instead of hanging the suite.
     int Wait() {
         int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        for (int rounds = 0; rounds < 300; ++rounds) {
+            const pid_t done = waitpid(m_pid, &status, WNOHANG);
+            if (done == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            pollfd p{m_master, POLLIN, 0};
+            char buffer[512];
+            ssize_t n = 0;
+            if (poll(&p, 1, 100) > 0 && (n = read(m_master, buffer, sizeof buffer)) > 0) {
+                m_screen.append(buffer, static_cast<size_t>(n));
+            } else if (n < 0) {
+                usleep(100000);  // the terminal is closed; the process is on its way out
+            }
+            if (rounds % 20 == 19) {
+                [[maybe_unused]] const ssize_t typed = write(m_master, "\x04", 1);
+            }
+        }
+        ADD_FAILURE() << "the session did not end: " << m_screen;
+        return -1;
     }
     std::string HistoryFile() const {
         std::ifstream in(m_dir / "state" / "tav-calculator" / "history");
@@ -86,6 +127,7 @@ protected:
     fs::path m_dir;
     pid_t m_pid = -1;
     int m_master = -1;
+    std::string m_slave;
     std::string m_screen;
     size_t m_seen = 0;
 };

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
 #include "grapher/GraphViewDlg.h"
@@ -143,6 +145,26 @@ TEST(GraphViewDlg, TheWindowShowsThePictureAtEveryScale) {
             << scale;
         const PixelSample s = view.m_model.m_samples[1][60];
         EXPECT_EQ(shown.pixelColor(s.x * scale, s.y * scale), QColor(0, 255, 0));
+    }
+}
+
+// From scale 2 on the results field shows the longest line of precision 12 whole.
+TEST(GraphViewDlg, TheLongestResultLineFitsItsField) {
+    for (int scale : {2, 3}) {
+        CMemoryProfile profile;
+        profile.WriteProfileInt("Config", "Precision", 12);
+        Host host;
+        CGraphViewDlg view(profile, host, CLogicalScreen(scale));
+        AddEquations(view, {"x-4.1152263004114e299"});
+        view.Open();
+        QComboBox* results = view.ResultsCombo();
+        ASSERT_EQ(results->currentText(), "R:F1(X) = -4.115226300411e+299");
+        QStyleOptionComboBox option;
+        option.initFrom(results);
+        const QRect field = results->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                             QStyle::SC_ComboBoxEditField, results);
+        EXPECT_GE(field.width(), results->fontMetrics().horizontalAdvance(results->currentText()))
+            << scale;
     }
 }
 

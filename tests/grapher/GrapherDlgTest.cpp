@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <memory>
 
 #include "grapher/GraphViewDlg.h"
@@ -163,6 +164,25 @@ TEST_F(GrapherDlgTest, KeypadEditsTheFormulaField) {
         if (c.shift) {
             Press(kShiftOn);
         }
+    }
+}
+
+// Tapped with the mouse, as the user does: the field keeps its selection for the key.
+TEST_F(GrapherDlgTest, ATappedKeyActsOnTheSelection) {
+    struct Case {
+        int key;
+        const char* after;
+    } cases[] = {{kSin, "sin(x+1)"}, {kSquare, "(x+1)^2"}, {kBackspace, ""}};
+    Open();
+    m_dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
+    for (const Case& c : cases) {
+        SetField("x+1");
+        Field()->setFocus();
+        Field()->selectAll();
+        QTest::mouseClick(m_dlg->ControlAs<QPushButton>(c.key), Qt::LeftButton);
+        EXPECT_EQ(Field()->text(), c.after) << c.key;
+        EXPECT_EQ(QApplication::focusWidget(), Field()) << c.key;
     }
 }
 
@@ -350,6 +370,7 @@ TEST_F(GrapherDlgTest, PlotRefusals) {
         {"abc", "10", "-10", "10", "x", "Please enter a number."},
         {"-10", "10", "-10", "10", "", "Please, Add a graph equation."},
         {"-10", "10", "-10", "10", "x+", "Expression error."},
+        {"-10", "10", "-10", "10", "2\u00d7x", "\u00d7 is not supported."},
         {"5", "5", "-10", "10", "x",
          "The maximum value of X should be bigger than the minimum value of X."},
         {"-10", "10", "3", "-3", "x",

@@ -195,4 +195,24 @@ TEST_F(StatFileOnDisk, MissingFileIsRefused) {
     EXPECT_EQ(list.Size(), 1u);
 }
 
+TEST(StatFile, StreamLongerThanTheLimitIsRefused) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::string data;
+    for (int i = 0; i < 20; ++i) {
+        data += "1\t1\r\n";
+    }
+    ASSERT_EQ(std::fwrite(data.data(), 1, data.size(), file), data.size());
+    CStatList list = List1({{"3", 1}});
+    std::string reason;
+    std::rewind(file);
+    EXPECT_FALSE(ReadStatStream(file, 1, list, reason, 99));
+    EXPECT_EQ(reason, "larger than 99 bytes");
+    EXPECT_EQ(list.Size(), 1u);
+    std::rewind(file);
+    EXPECT_TRUE(ReadStatStream(file, 1, list, reason, 100));
+    EXPECT_EQ(list.Size(), 20u);
+    std::fclose(file);
+}
+
 }  // namespace
