@@ -1,6 +1,8 @@
 #include "cli/MatrixCommand.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "cli/CliOptions.h"
@@ -228,6 +230,10 @@ int RunMatrixCommand(IProfile& profile, const std::vector<std::string>& args, st
                 --length;
             }
             allOk = lines.Run(std::string_view(line, length)) && allOk;
+        }
+        if (std::ferror(in) && err.empty()) {
+            err = std::string("cannot read standard input: ") + std::strerror(errno);
+            allOk = false;
         }
         std::free(line);
     };

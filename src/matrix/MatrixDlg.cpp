@@ -751,6 +751,7 @@ void CMatrixDlg::OnMTools() {
     switch (chosen) {
         case kMCut:
             if (!answer) {
+                SaveGridState(k);  // the widths the user dragged stay
                 CopyToClipboard(k);
                 for (int r = 0; r < m.rows; ++r) {
                     for (int c = 0; c < m.cols; ++c) {
@@ -890,6 +891,7 @@ void CMatrixDlg::OnClearCells() {
 void CMatrixDlg::OnConfig() {
     m_configDlg->m_startTab = CConfigDlg::kMatrixTab;
     if (m_configDlg->Run() == QDialog::Accepted) {
+        SaveGridState(m_shownMatrix);  // the widths the user dragged stay
         ShowMatrix(SelectedTab(), false);
     }
     FocusLine();

@@ -6,17 +6,21 @@
 
 #include "matrix/MatrixFile.h"
 
-CScratchDirectory::CScratchDirectory(std::string base) : m_base(std::move(base)) {
+CScratchDirectory::CScratchDirectory(std::string base) {
+    if (!base.empty()) {
+        m_bases.push_back(std::move(base));
+        return;
+    }
     // The user's runtime directory is private and usually in memory; else the temporary one.
+    // A variable left over from another user (su, sudo) may name a directory this user cannot
+    // write to, so each one is only a first choice.
     for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
         const char* dir = std::getenv(variable);
-        if (m_base.empty() && dir != nullptr && dir[0] != '\0') {
-            m_base = dir;
+        if (dir != nullptr && dir[0] != '\0') {
+            m_bases.emplace_back(dir);
         }
     }
-    if (m_base.empty()) {
-        m_base = "/tmp";
-    }
+    m_bases.emplace_back("/tmp");
 }
 
 CScratchDirectory::~CScratchDirectory() {
@@ -26,11 +30,16 @@ CScratchDirectory::~CScratchDirectory() {
 bool CScratchDirectory::Write(const std::string& name, const MatrixValue& matrix) {
     if (m_dir.empty()) {
         // mkdtemp creates the directory exclusively with mode 0700.
-        std::string path = m_base + "/tavcalc-matrix-XXXXXX";
-        if (::mkdtemp(path.data()) == nullptr) {
+        for (const std::string& base : m_bases) {
+            std::string path = base + "/tavcalc-matrix-XXXXXX";
+            if (::mkdtemp(path.data()) != nullptr) {
+                m_dir = path;
+                break;
+            }
+        }
+        if (m_dir.empty()) {
             return false;
         }
-        m_dir = path;
     }
     return WriteMatrixFile(m_dir + "/" + name, matrix);
 }

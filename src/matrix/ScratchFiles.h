@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "matrix/MatrixValue.h"
 
@@ -21,7 +22,7 @@ public:
 // A second evaluation, another instance or a planted link can neither see nor redirect them.
 class CScratchDirectory : public IScratchFiles {
 public:
-    // base empty: $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp.
+    // base empty: the first of $XDG_RUNTIME_DIR, $TMPDIR and /tmp that takes the directory.
     explicit CScratchDirectory(std::string base = {});
     ~CScratchDirectory() override;
 
@@ -33,6 +34,6 @@ public:
     const std::string& Directory() const { return m_dir; }
 
 private:
-    std::string m_base;
-    std::string m_dir;  // empty until the first write
+    std::vector<std::string> m_bases;  // tried in this order
+    std::string m_dir;                 // empty until the first write
 };

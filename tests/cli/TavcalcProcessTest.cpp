@@ -551,6 +551,10 @@ TEST_F(TavcalcProcess, MatrixStandardInputAndChain) {
     o = Run({"--matrix", "--m1", m1.string()}, input);
     EXPECT_EQ(o.out, "[2*2]\n2\t4\n6\t8\nMatrix [M Ans] is invalid\n[2*2]\n7\t10\n15\t22\n");
     EXPECT_EQ(o.status, 1);
+    // Standard input that cannot be read is a failure, not an empty success.
+    o = Run({"--matrix", "--m1", m1.string()}, "", "/");
+    EXPECT_EQ(o.err, "tavcalc: cannot read standard input: Is a directory\n");
+    EXPECT_EQ(o.status, 1);
     // "-" reads standard input in its place.
     o = Run({"--matrix", "--m1", m1.string(), "--chain", "[M1]", "-", "[M Ans]*0"}, input);
     EXPECT_EQ(o.out,

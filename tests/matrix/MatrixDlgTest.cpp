@@ -399,9 +399,11 @@ TEST_F(MatrixDlgTest, MToolsClipboard) {
     EXPECT_EQ(Stored(1), "7 10; 15 22");
     EXPECT_EQ(Shown(), "7 10; 15 22");
     EXPECT_EQ(Grid().GetColumnWidth(1), m_dlg->m_colWidths[D::kAnswer][1]);
+    Grid().SetColumnWidth(2, 90);  // as the user drags it
     m_host.m_popupCommands = {D::kMCut};
     Press(D::kMTools);
     EXPECT_EQ(Shown(), "_ _; _ _");
+    EXPECT_EQ(Grid().GetColumnWidth(2), 90);
     m_host.m_messageAnswers = {IDOK};
     Evaluate("[M2]+1");
     EXPECT_EQ(m_host.m_messages.back().text, "Matrix [M2] is invalid");
@@ -545,8 +547,10 @@ TEST_F(MatrixDlgTest, ConfigOpensOnTheMatrixTabAndTheGridFollows) {
         CScriptedHost::Press(d, CConfigDlg::kOkId);
         return d.result();
     });
+    Grid().SetColumnWidth(2, 90);  // as the user drags it
     m_dlg->OnMenuCommand(Cmd::kConfig);
     EXPECT_EQ(Shown(), "3.14 2.00; 3.00 4.00");
+    EXPECT_EQ(Grid().GetColumnWidth(2), 90);
     EXPECT_EQ(Stored(0), "3.14159265359 2; 3 4");
     EXPECT_TRUE(Grid().item(0, 0)->textAlignment() & Qt::AlignRight);
     EXPECT_EQ(m_store.GetProfileInt("Config", "Matrix Display Type", 0), 1);

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -375,6 +376,31 @@ TEST_F(MatrixEngineTest, AnUnwritableBaseFailsCleanly) {
     engine.m_matrices = m_store;
     engine.Evaluate("2*[M1]");
     EXPECT_EQ(engine.m_resultText, "System Error : Check your freespace on PDA");
+}
+
+// A runtime directory the user cannot use (left over from another user) is passed over.
+TEST_F(MatrixEngineTest, AnUnusableRuntimeDirectoryIsPassedOver) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* temp = std::getenv("TMPDIR");
+    const std::string oldRuntime = runtime ? runtime : "", oldTemp = temp ? temp : "";
+    ::setenv("XDG_RUNTIME_DIR", (m_base / "no-such-dir").c_str(), 1);
+    ::setenv("TMPDIR", m_base.c_str(), 1);
+    {
+        CMatrixEngine engine;
+        engine.m_matrices = m_store;
+        engine.Evaluate("2*[M1]");
+        EXPECT_EQ(engine.m_resultText, "");
+        EXPECT_EQ(Show(engine.m_matrices[3]), "2 4; 6 8");
+    }
+    EXPECT_TRUE(BaseIsEmpty());
+    for (const auto& [name, old] :
+         {std::pair{"XDG_RUNTIME_DIR", oldRuntime}, {"TMPDIR", oldTemp}}) {
+        if (old.empty()) {
+            ::unsetenv(name);
+        } else {
+            ::setenv(name, old.c_str(), 1);
+        }
+    }
 }
 
 TEST_F(MatrixEngineTest, AnIncompleteScratchFileIsAnError) {
