@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include <QApplication>
 #include <QStyle>
 #include <vector>
 
@@ -392,11 +393,23 @@ void CDialogBase::ApplyColors(QWidget* widget, const ColorPair& colors) {
 }
 
 void CDialogBase::UpdateFaceSheet() {
-    if (!m_faceSheetDirty) {
+    const int scale = m_screen.ToPhysical(1);
+    if (!m_faceSheetDirty && m_sheetScale == scale) {
         return;
     }
     m_faceSheetDirty = false;
+    m_sheetScale = scale;
     QString sheet;
+    if (scale > 1) {
+        // The style draws check and radio marks at one size for every scale; at a larger
+        // scale they would be specks beside their captions.
+        const QStyle* base = QApplication::style();
+        sheet += QStringLiteral(
+                     "QCheckBox::indicator { width: %1px; height: %1px; }"
+                     "QRadioButton::indicator { width: %2px; height: %2px; }")
+                     .arg(base->pixelMetric(QStyle::PM_IndicatorWidth) * scale)
+                     .arg(base->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) * scale);
+    }
     for (size_t i = 0; i < m_faces.size(); ++i) {
         const QColor& text = m_faceColors[i].text;
         const QColor& background = m_faceColors[i].background;
@@ -413,7 +426,9 @@ void CDialogBase::UpdateFaceSheet() {
                      .arg(m_screen.ToPhysical(2))
                      .arg(focus.name(), m_faces[i]);
     }
-    setStyleSheet(sheet);
+    if (!sheet.isEmpty() || !styleSheet().isEmpty()) {
+        setStyleSheet(sheet);
+    }
 }
 
 void CDialogBase::InitDialog() {

@@ -99,6 +99,7 @@ private:
     std::vector<QString> m_faces;
     std::vector<ColorPair> m_faceColors;
     bool m_faceSheetDirty = false;
+    int m_sheetScale = 0;  // the scale the dialog's style sheet was made for
     QSize m_logicalSize;
     QPushButton* m_defaultButton = nullptr;
     bool m_dialogInitialised = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
@@ -11,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <cstdlib>
 #include <vector>
 
@@ -181,6 +184,28 @@ TEST_F(DialogBaseTest, ControlColoursShowWhenDrawn) {
             }
         }
         EXPECT_TRUE(inked) << c.id;
+    }
+}
+
+TEST(DialogBaseScale, CheckAndRadioMarksGrowWithTheScale) {
+    const QStyle* style = QApplication::style();
+    const int check = style->pixelMetric(QStyle::PM_IndicatorWidth);
+    const int radio = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth);
+    for (int scale : {1, 2, 3}) {
+        CScriptedHost host;
+        CDialogBase dialog{kTable, "Tav Calculator", host, CLogicalScreen(scale)};
+        dialog.show();
+        auto indicator = [](QAbstractButton* button, QStyle::SubElement element) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            return button->style()->subElementRect(element, &option, button).width();
+        };
+        EXPECT_EQ(indicator(dialog.ControlAs<QCheckBox>(1020), QStyle::SE_CheckBoxIndicator),
+                  check * scale)
+            << scale;
+        EXPECT_EQ(indicator(dialog.ControlAs<QRadioButton>(1010), QStyle::SE_RadioButtonIndicator),
+                  radio * scale)
+            << scale;
     }
 }
 
