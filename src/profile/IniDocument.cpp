@@ -173,7 +173,9 @@ QString EscapeValue(const std::string& value) {
                 break;
         }
     }
-    if (needsQuotes || out.startsWith(u' ') || out.endsWith(u' ')) {
+    // The reader drops blanks around an unquoted value, and it counts every Unicode space as
+    // one (a no-break space too).
+    if (needsQuotes || (!out.isEmpty() && (out.front().isSpace() || out.back().isSpace()))) {
         out = u'"' + out + u'"';
     }
     return out;

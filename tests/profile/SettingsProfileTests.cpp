@@ -83,6 +83,9 @@ TEST_F(SettingsProfileTest, NamesAndTextsRoundTripThroughTheFile) {
         {"special prefix", "Macro1", "Name", "@Invalid()"},
         {"non-ASCII", "Macro2", "Name", "\xCF\x80 \xE2\x89\x88 3.14"},
         {"leading U+FEFF", "\xEF\xBB\xBFS", "\xEF\xBB\xBFk", "\xEF\xBB\xBFv"},
+        {"no-break spaces at the ends", "\xC2\xA0S\xC2\xA0", "\xC2\xA0k\xC2\xA0",
+         "\xC2\xA0"
+         "1+2\xE3\x80\x80"},
     };
     {
         CSettingsProfile profile(Path());
