@@ -5,7 +5,7 @@
 
 The expressions come from a small grammar of the base, so most are well formed; one in five is
 then damaged (a character dropped, doubled or replaced, the end cut off) and one in twenty put in
-upper case, so that the errors are exercised too. The seed is fixed: the same call writes the
+upper case, so that the errors are exercised too. The random start is fixed: the same call writes the
 same lines.
 """
 import random

@@ -6,7 +6,7 @@
 #
 # REV (default HEAD~1) is built in a temporary git worktree under /tmp; the tavcalc to check is
 # BUILD_DIR's (default build/), built first, or with NEW_REV set that commit's, built the same way. COUNT (default 100000) expressions a base, drawn
-# from a fixed seed so that a run can be repeated. Exits 1 and shows the first differing line
+# from a fixed random start so that a run can be repeated. Exits 1 and shows the first differing line
 # when the outputs differ.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -11,8 +11,8 @@ namespace {
 // Creates a file that did not exist before ("x": exclusive), beside target. Its name is short
 // whatever the target's, so a target name near the length limit can still be written.
 std::FILE* CreateTemporary(const std::filesystem::path& target, std::filesystem::path& made) {
-    std::random_device seed;
-    std::mt19937 random(seed());
+    std::random_device entropy;
+    std::mt19937 random(entropy());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path candidate =
             target.parent_path() / (".~" + std::to_string(random() % 1000000) + ".tmp");

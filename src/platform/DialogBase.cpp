@@ -402,7 +402,7 @@ void CDialogBase::UpdateFaceSheet() {
     QString sheet;
     if (scale > 1) {
         // The style draws check and radio marks at one size for every scale; at a larger
-        // scale they would be specks beside their captions.
+        // scale they would be dots beside their captions.
         const QStyle* base = QApplication::style();
         sheet += QStringLiteral(
                      "QCheckBox::indicator { width: %1px; height: %1px; }"

@@ -17,7 +17,7 @@ namespace {
 // Some come out unparsable on purpose; they take the engine's own road and must agree too.
 class CFormulaGenerator {
 public:
-    explicit CFormulaGenerator(uint32_t seed) : m_random(seed) {}
+    explicit CFormulaGenerator(uint32_t start) : m_random(start) {}
 
     std::string Formula(int argType) {
         m_argType = argType;

@@ -76,7 +76,7 @@ protected:
         QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
         QApplication::sendEvent(edit, &in);
     }
-    // Runs Plot and hands the plot window, as it opens, to inspect.
+    // Runs Plot and hands the plot window, as it opens, to examine.
     void PlotAndLook(std::function<void(CGraphViewDlg&)> look) {
         m_host.m_modalScripts.push_back([look](QDialog& d) {
             look(static_cast<CGraphViewDlg&>(d));

@@ -157,9 +157,9 @@ Exact RandomColumn(std::mt19937& rng, int n) {
 // Twelve decimals are kept in each intermediate text; allow for their growth through an
 // elimination of up to 10 x 10.
 void ExpectClose(const std::string& expression, const MatrixValue& got, const Exact& want,
-                 int seed) {
-    ASSERT_EQ(got.rows, static_cast<int>(want.size())) << expression << " seed " << seed;
-    ASSERT_EQ(got.cols, static_cast<int>(want[0].size())) << expression << " seed " << seed;
+                 int trial) {
+    ASSERT_EQ(got.rows, static_cast<int>(want.size())) << expression << " trial " << trial;
+    ASSERT_EQ(got.cols, static_cast<int>(want[0].size())) << expression << " trial " << trial;
     double scale = 1;
     for (const auto& row : want) {
         for (const auto& x : row) {
@@ -170,16 +170,16 @@ void ExpectClose(const std::string& expression, const MatrixValue& got, const Ex
         for (int c = 0; c < got.cols; ++c) {
             const double w = want[static_cast<size_t>(r)][static_cast<size_t>(c)].get_d();
             EXPECT_NEAR(ParseCellNumber(got.At(r, c)), w, 1e-9 * scale)
-                << expression << " cell " << r << "," << c << " seed " << seed;
+                << expression << " cell " << r << "," << c << " trial " << trial;
         }
     }
 }
 
 TEST(MatrixDifferential, AgreesWithExactArithmetic) {
     // 5.9090909... must not be stored as 5.91.
-    for (int seed = 1; seed <= 60; ++seed) {
-        std::mt19937 rng(static_cast<unsigned>(seed));
-        const int n = 1 + seed % 10;
+    for (int trial = 1; trial <= 60; ++trial) {
+        std::mt19937 rng(static_cast<unsigned>(trial));
+        const int n = 1 + trial % 10;
         const Exact a = RandomDominant(rng, n, true);
         const Exact b = RandomDominant(rng, n, false);
         const Exact col = RandomColumn(rng, n);
@@ -224,8 +224,8 @@ TEST(MatrixDifferential, AgreesWithExactArithmetic) {
                 }
             }
             engine.Evaluate(c.expression);
-            ASSERT_EQ(engine.m_resultText, "") << c.expression << " seed " << seed;
-            ExpectClose(c.expression, engine.m_matrices[3], c.expected, seed);
+            ASSERT_EQ(engine.m_resultText, "") << c.expression << " trial " << trial;
+            ExpectClose(c.expression, engine.m_matrices[3], c.expected, trial);
         }
     }
 }

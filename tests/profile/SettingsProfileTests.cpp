@@ -80,7 +80,7 @@ TEST_F(SettingsProfileTest, NamesAndTextsRoundTripThroughTheFile) {
         {"empty texts", "", "", ""},
         {"blanks kept", "History", "CalHistory1", "  1+2  "},
         {"line breaks", "Macro0", "Formula", "x\n+1\r\t"},
-        {"special prefix", "Macro1", "Name", "@Invalid()"},
+        {"marker prefix", "Macro1", "Name", "@Invalid()"},
         {"non-ASCII", "Macro2", "Name", "\xCF\x80 \xE2\x89\x88 3.14"},
         {"leading U+FEFF", "\xEF\xBB\xBFS", "\xEF\xBB\xBFk", "\xEF\xBB\xBFv"},
         {"no-break spaces at the ends", "\xC2\xA0S\xC2\xA0", "\xC2\xA0k\xC2\xA0",
