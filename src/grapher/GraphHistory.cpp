@@ -15,8 +15,7 @@ void CGraphHistory::AddHistory(const std::string& text) {
 }
 
 void CGraphHistory::Load(IProfile& store) {
-    const int count =
-        std::clamp(store.GetProfileInt("History", "GrapHistoryCount", 0), 0, MAX_HISTORY);
+    const int count = ReadProfileCount(store, "History", "GrapHistoryCount", MAX_HISTORY);
     m_history.clear();
     for (int i = 0; i < count; ++i) {
         m_history.push_back(

@@ -8,6 +8,7 @@
 #include "grapher/GraphViewDlg.h"
 #include "grapher/GrapherKeypad.h"
 #include "macros/MacroListDlg.h"
+#include "macros/MacroStore.h"
 #include "memory/ConstantsDlg.h"
 #include "modes/CommandBar.h"
 #include "modes/Commands.h"
@@ -144,11 +145,11 @@ CGrapherDlg::~CGrapherDlg() {
 void CGrapherDlg::OnInitDialog() {
     m_angleMode = m_profile.GetProfileInt("Config", "Angle Type", 1) == 1 ? 1 : 2;
     SetCaption(kAngle, m_angleMode == 2 ? "RAD" : "DEG");
-    m_macroCount = m_profile.GetProfileInt("MacroInfo", "TotalNumber", 0);
+    m_macroCount = CMacroStore(m_profile).ReadCount();
     m_history.Load(m_profile);
 
-    const int count = std::clamp(m_profile.GetProfileInt("Grapher", "Grapher FunTotalNumber", 0), 0,
-                                 kMaxEquations);
+    const int count =
+        ReadProfileCount(m_profile, "Grapher", "Grapher FunTotalNumber", kMaxEquations);
     EnableControl(kAdd, count < kMaxEquations);
     for (int i = 0; i < count; ++i) {
         m_equations->addItem(QString::fromStdString(

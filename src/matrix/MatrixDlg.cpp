@@ -11,6 +11,7 @@
 #include "engine/CalcEngine.h"
 #include "macros/MacroExpansion.h"
 #include "macros/MacroListDlg.h"
+#include "macros/MacroStore.h"
 #include "matrix/MatrixEngine.h"
 #include "matrix/MatrixFile.h"
 #include "matrix/MatrixRoute.h"
@@ -152,10 +153,10 @@ int CMatrixDlg::Clamp(int value, int low, int high) const {
 }
 
 void CMatrixDlg::OnInitDialog() {
-    m_macroCount = m_profile.GetProfileInt("MacroInfo", "TotalNumber", 0);
+    m_macroCount = CMacroStore(m_profile).ReadCount();
     m_angleMode = m_profile.GetProfileInt("Config", "Angle Type", 1) == 1 ? 1 : 2;
     SetCaption(kAngle, m_angleMode == 1 ? "DEG" : "RAD");
-    const int count = Clamp(m_profile.GetProfileInt("MHistory", "CalMHistoryCount", 0), 0, 20);
+    const int count = ReadProfileCount(m_profile, "MHistory", "CalMHistoryCount", 20);
     m_history.clear();
     for (int i = 1; i <= count; ++i) {
         m_history.push_back(QString::fromStdString(
