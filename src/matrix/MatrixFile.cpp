@@ -270,7 +270,3 @@ bool SaveMatrixFile(const std::string& path, const MatrixValue& matrix) {
 void DeleteMatrixFile(const std::string& fileName) {
     ::unlink(fileName.c_str());
 }
-
-std::string ScratchFileName(int index) {
-    return "tavm" + std::to_string(index) + ".dat";
-}

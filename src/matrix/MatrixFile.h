@@ -40,6 +40,3 @@ bool WriteMatrixFile(const std::string& fileName, const MatrixValue& matrix);
 bool SaveMatrixFile(const std::string& path, const MatrixValue& matrix);
 // Removes the file; one that does not exist is no error.
 void DeleteMatrixFile(const std::string& fileName);
-
-// "tavm<i>.dat": the scratch file of token i.
-std::string ScratchFileName(int index);

@@ -218,14 +218,12 @@ TEST_F(TempDir, SaveReplacesTheFileOnlyWhenComplete) {
     EXPECT_EQ(entries, 1);
 }
 
-TEST_F(TempDir, DeleteAndScratchNames) {
+TEST_F(TempDir, Delete) {
     const fs::path p = m_dir / "m.txt";
     WriteBytes(p, "x");
     DeleteMatrixFile(p);
     EXPECT_FALSE(fs::exists(p));
     DeleteMatrixFile(p);  // no error
-    EXPECT_EQ(ScratchFileName(0), "tavm0.dat");
-    EXPECT_EQ(ScratchFileName(69), "tavm69.dat");
 }
 
 }  // namespace
