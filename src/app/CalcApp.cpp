@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 
 #include <QCommandLineParser>
 #include <QDialog>
@@ -16,6 +17,52 @@
 #include "platform/QtHost.h"
 #include "platform/QuitSignals.h"
 #include "profile/SettingsProfile.h"
+
+namespace {
+
+const char* const kAnswerWords[] = {"-h", "--help", "-?", "--help-all", "-v", "--version"};
+
+void NameApplication() {
+    QCoreApplication::setOrganizationName("Tav Calculator");
+    QCoreApplication::setApplicationName("Tav Calculator");
+    QCoreApplication::setApplicationVersion(TAV_VERSION);
+}
+
+// The options of both passes: the one before a display is opened and the one of the program.
+QCommandLineOption DeclareOptions(QCommandLineParser& parser) {
+    parser.setApplicationDescription(kAppCaption);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    QCommandLineOption scaleOption(
+        "scale",
+        "Scale the 240 x 320 screen by the whole factor <n> for this run (default: the factor "
+        "last chosen with Ctrl+Plus and Ctrl+Minus, else the largest within two thirds of the "
+        "screen's height).",
+        "n");
+    parser.addOption(scaleOption);
+    return scaleOption;
+}
+
+}  // namespace
+
+int CCalcApp::AnswerWithoutDisplay(int& argc, char** argv) {
+    bool asked = false;
+    for (int i = 1; i < argc && !asked; ++i) {
+        for (const char* word : kAnswerWords) {
+            asked = asked || std::strcmp(argv[i], word) == 0;
+        }
+    }
+    if (!asked) {
+        return -1;
+    }
+    // A core application needs no display; process() prints the answer and exits.
+    QCoreApplication core(argc, argv);
+    NameApplication();
+    QCommandLineParser parser;
+    DeclareOptions(parser);
+    parser.process(core);
+    return 0;
+}
 
 CCalcApp::CCalcApp(int& argc, char** argv) : m_app(argc, argv) {}
 
@@ -44,9 +91,7 @@ CCalcApp::~CCalcApp() {
 }
 
 bool CCalcApp::InitInstance() {
-    QCoreApplication::setOrganizationName("Tav Calculator");
-    QCoreApplication::setApplicationName("Tav Calculator");
-    QCoreApplication::setApplicationVersion(TAV_VERSION);
+    NameApplication();
     QApplication::setStyle("Fusion");
     // Qt applies the user's locale; numbers are always read and written with a "." here.
     std::setlocale(LC_NUMERIC, "C");
@@ -57,16 +102,7 @@ bool CCalcApp::InitInstance() {
 #endif
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(kAppCaption);
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption scaleOption(
-        "scale",
-        "Scale the 240 x 320 screen by the whole factor <n> for this run (default: the factor "
-        "last chosen with Ctrl+Plus and Ctrl+Minus, else the largest within two thirds of the "
-        "screen's height).",
-        "n");
-    parser.addOption(scaleOption);
+    const QCommandLineOption scaleOption = DeclareOptions(parser);
     parser.process(m_app);
 
     m_profile = std::make_unique<CSettingsProfile>();

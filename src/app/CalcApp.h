@@ -11,6 +11,10 @@ class TavMain;
 // The application: settings store, host and main window, in that order.
 class CCalcApp {
 public:
+    // Answers --help and --version before any display is opened: the exit status, or -1 when
+    // the command line asks for the program itself.
+    static int AnswerWithoutDisplay(int& argc, char** argv);
+
     CCalcApp(int& argc, char** argv);
     ~CCalcApp();
 
