@@ -88,9 +88,16 @@ private:
     TokenizeError& m_error;
 };
 
+// The variables a formula may use (CFormulaEngine::m_argType, a macro's type).
+namespace FormulaArgs {
+inline constexpr int32_t kX = 0;
+inline constexpr int32_t kXY = 1;
+inline constexpr int32_t kXYZ = 2;  // and any other number
+}  // namespace FormulaArgs
+
 // The variables a formula may use, and which of them it did use.
 struct FormulaVariables {
-    int32_t argType = 0;
+    int32_t argType = FormulaArgs::kX;
     bool seen[3] = {false, false, false};
 };
 

@@ -28,10 +28,6 @@ void PrepareVectorUnit() {
 #endif
 }
 
-int EngineAngleMode(int angleMode) {
-    return angleMode == 1 ? 1 : 2;
-}
-
 // One curve's samples from the evaluated columns: a column inside the window is stored as it
 // is; where the curve crosses the frame, the column just outside gets an edge sample on the
 // frame. A failed column (an evaluation error) gets nothing and never borders an edge sample,
@@ -116,7 +112,7 @@ void CGraphModel::Resample() {
     PrepareVectorUnit();
     CCalcEngine engine;
     engine.m_baseMode = 1;
-    engine.m_angleMode = EngineAngleMode(m_angleMode);
+    engine.m_angleMode = AngleMode::FromNumber(m_angleMode);
     const CPixelMapper pixels(m_ranges);
     for (int k = 0; k < EquationCount(); ++k) {
         // The reduction is recorded once and replayed at every column, with the values and
@@ -150,7 +146,7 @@ std::string CGraphModel::EvaluateEquation(int k, double x, double& result) const
     }
     CCalcEngine engine;
     engine.m_baseMode = 1;
-    engine.m_angleMode = EngineAngleMode(m_angleMode);
+    engine.m_angleMode = AngleMode::FromNumber(m_angleMode);
     EvaluateFormula(m_equations[k].formula, engine, x);
     if (engine.m_resultText.empty()) {
         result = engine.m_result;
