@@ -1,5 +1,7 @@
 #include "statistics/StatDataList.h"
 
+#include <memory>
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -338,8 +340,18 @@ CStatDataList::SaveResult CStatDataList::OnSave() {
     if (path.isEmpty()) {
         return SaveResult::Cancelled;
     }
-    std::string reason;
-    if (!SaveStatFile(path.toLocal8Bit().toStdString(), m_list, reason)) {
+    // A large list is written off the window, from a copy of the rows.
+    auto rows = std::make_shared<const CStatList>(m_list);
+    auto saved = std::make_shared<bool>(false);
+    const std::string file = path.toLocal8Bit().toStdString();
+    if (!m_host.RunLongWork(QStringLiteral("Saving data..."),
+                            [rows, saved, file](const std::atomic<bool>&) {
+                                std::string reason;
+                                *saved = SaveStatFile(file, *rows, reason);
+                            })) {
+        return SaveResult::Cancelled;
+    }
+    if (!*saved) {
         m_host.MessageBox(QString::fromLatin1(kFileErrorText), kCaption, MsgIcon::Stop,
                           MsgButtons::Ok);
         return SaveResult::Failed;
@@ -373,14 +385,24 @@ void CStatDataList::OnLoad() {
     if (path.isEmpty()) {
         return;
     }
-    CStatList loaded(m_setup.variables);
-    std::string reason;
-    if (!LoadStatFile(path.toLocal8Bit().toStdString(), m_setup.variables, loaded, reason)) {
+    // Read off the window; a cancelled load leaves the list as it was.
+    auto loaded = std::make_shared<CStatList>(m_setup.variables);
+    auto read = std::make_shared<bool>(false);
+    const std::string file = path.toLocal8Bit().toStdString();
+    const int variables = m_setup.variables;
+    if (!m_host.RunLongWork(QStringLiteral("Loading data..."),
+                            [loaded, read, file, variables](const std::atomic<bool>&) {
+                                std::string reason;
+                                *read = LoadStatFile(file, variables, *loaded, reason);
+                            })) {
+        return;
+    }
+    if (!*read) {
         m_host.MessageBox(QString::fromLatin1(kFileErrorText), kCaption, MsgIcon::Stop,
                           MsgButtons::Ok);
         return;
     }
-    m_list = std::move(loaded);
+    m_list = std::move(*loaded);
     FillList();
     ShowTotal();
     SetButtonsFromRows();

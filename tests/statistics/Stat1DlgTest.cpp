@@ -1,4 +1,5 @@
 #include <QDialog>
+#include <QFile>
 
 #include "StatDlgFixture.h"
 #include "memory/MemVarDlg.h"
@@ -307,6 +308,23 @@ TEST_F(Stat1DlgTest, SaveAndLoadKeepTheRowsAndTheirOrder) {
     EXPECT_EQ(Rows(), "7|1 2.5|3");
     EXPECT_EQ(m_dlg->Caption(D::kTotal), "4");
     EXPECT_TRUE(Enabled(S::kSumX));
+}
+
+TEST_F(Stat1DlgTest, LoadAndSaveRunOffTheWindowAndACancelChangesNothing) {
+    Add("2.5", "3");
+    const QString path = Path("data.txt");
+    Write(path, "9\t2\r\n");
+    m_host.m_cancelLongWork = true;
+    m_host.m_messageAnswers = {IDNO};
+    m_host.m_fileNames = {path};
+    Press(D::kLoad);
+    m_host.m_fileNames = {Path("other.txt")};
+    Press(D::kSave);
+    EXPECT_EQ(m_host.m_longWorks, (QStringList{"Loading data...", "Saving data..."}));
+    EXPECT_EQ(Rows(), "2.5|3");
+    EXPECT_TRUE(m_dlg->Data().Modified());
+    EXPECT_FALSE(QFile::exists(Path("other.txt")));
+    EXPECT_EQ(m_host.MessageTexts(), QStringList{"Do you want to save changes to Data?"});
 }
 
 TEST_F(Stat1DlgTest, LoadedButtonsFollowTheRowCount) {
