@@ -43,6 +43,7 @@ public:
     CFormulaEngine m_formula;
 
     void Rescale(const CLogicalScreen& screen) override;
+    void OnMenuCommand(int id) override;
 
 protected:
     void OnInitDialog() override;
@@ -52,6 +53,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void WarnAboutWindowOnLeaving();
     void OnKey(int id);
     void OnShift(bool on);
     void OnAngle();
