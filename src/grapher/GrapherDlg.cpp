@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <vector>
 
@@ -237,6 +238,23 @@ bool CGrapherDlg::ExchangeWindow(bool prompt) {
 }
 
 bool CGrapherDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_formulaField && event->type() == QEvent::KeyPress) {
+        // Return adds the formula as A does; Ctrl+Return plots.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (mods == Qt::NoModifier) {
+                if (IsControlEnabled(kAdd)) {
+                    OnAdd();
+                }
+                return true;
+            }
+            if (mods == Qt::ControlModifier) {
+                OnPlot();
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         if (watched == m_formulaField) {
             m_inputTarget = m_formulaField;

@@ -154,7 +154,7 @@ std::string MacroValueText(double v, int baseMode) {
             break;
         }
     }
-    if (baseMode != 1 && shortest.find('.') == std::string::npos) {
+    if (baseMode != BaseMode::kDecimal && shortest.find('.') == std::string::npos) {
         const std::string::size_type e = shortest.find('e');
         shortest.insert(e == std::string::npos ? shortest.size() : e, ".0");
     }
@@ -208,11 +208,14 @@ MacroExpansion ExpandMacroCalls(std::string expression, IProfile& profile,
 
 std::string EvaluateWithMacros(const std::string& expression, IProfile& profile,
                                const MacroContext& context, CFormulaEngine& formula,
-                               CCalcEngine& engine) {
+                               CCalcEngine& engine, bool* macroFailed) {
     engine.m_baseMode = context.baseMode;
     const MacroExpansion expansion =
         ExpandMacroCalls(expression, profile, context, formula, engine);
     std::string errorText = expansion.errorText;
+    if (macroFailed != nullptr) {
+        *macroFailed = !errorText.empty();
+    }
     // An empty text has no value text to equal: the engine refuses it.
     if (errorText.empty() &&
         (expansion.valueText.empty() || expansion.expression != expansion.valueText)) {
