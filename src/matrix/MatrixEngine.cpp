@@ -147,13 +147,13 @@ void CMatrixEngine::Tokenize(std::string_view text) {
         } else if (IsDigit(c) || c == '.') {
             TakeNumber(text, pos);
         } else if (c == '^' || c == '+' || c == '-' || c == '*') {
-            Push(c, kNoOperand, 0, 10, 0.0);
+            Push(c, kNoOperand, 0, MatrixTokenPriority::kOperator, 0.0);
             ++pos;
         } else if (c == ',') {
-            Push(',', kNoOperand, 0, 0, 0.0);
+            Push(',', kNoOperand, 0, MatrixTokenPriority::kOperandOrComma, 0.0);
             ++pos;
         } else if (c == '(' || c == ')') {
-            Push(c, kNoOperand, 0, 50, 0.0);
+            Push(c, kNoOperand, 0, MatrixTokenPriority::kParenthesis, 0.0);
             ++pos;
         } else if (c == '[') {
             TakeMatrixName(text, pos);
@@ -204,7 +204,7 @@ bool CMatrixEngine::TakeNumber(std::string_view text, size_t& pos) {
     for (size_t i = start; i < pos; ++i) {
         number += Lower(text[i]);
     }
-    if (!Push(0, kNumberOperand, 0, 0, 0.0)) {
+    if (!Push(0, kNumberOperand, 0, MatrixTokenPriority::kOperandOrComma, 0.0)) {
         return false;
     }
     m_tokens[m_tokenCount - 1].number = TextQuantity(number);
@@ -221,7 +221,7 @@ bool CMatrixEngine::TakeMatrixName(std::string_view text, size_t& pos) {
     if (end - start <= 7) {
         for (int k = 0; k < 4; ++k) {
             if (name == kNames[k]) {
-                return Push(0, kMatrixOperand, 0, 0, k);
+                return Push(0, kMatrixOperand, 0, MatrixTokenPriority::kOperandOrComma, k);
             }
         }
     }
@@ -253,7 +253,7 @@ bool CMatrixEngine::TakeWord(std::string_view text, size_t& pos) {
         SetError(kMatrixNotSupported, word);
         return false;
     }
-    if (!Push('F', kNoOperand, code, 40, 0.0)) {
+    if (!Push('F', kNoOperand, code, MatrixTokenPriority::kFunction, 0.0)) {
         return false;
     }
     if (atEnd) {
@@ -287,7 +287,7 @@ void CMatrixEngine::CheckSyntax() {
         const bool nextOperand = hasNext && IsOperand(i + 1);
         const char c = op(i);
         bool ok = true;
-        if (m_tokens[i].priority == 10) {
+        if (m_tokens[i].priority == MatrixTokenPriority::kOperator) {
             ok = hasNext && !(i == 0 && (c == '*' || c == '^'));
             if (ok && (c == '+' || c == '-')) {
                 ok = nextOperand || n == 'F' || n == '(' || n == '+' || n == '-';
@@ -460,7 +460,7 @@ bool CMatrixEngine::ApplyFunctions(int first, int last) {
     }
     for (int f = first; f <= last; ++f) {
         MatrixToken& fn = m_tokens[f];
-        if (fn.priority != 40 || fn.op == 0) {
+        if (fn.priority != MatrixTokenPriority::kFunction || fn.op == 0) {
             continue;
         }
         const int operand = FindOperandAfter(f, last + 1);
@@ -549,7 +549,7 @@ bool CMatrixEngine::ApplyFunction(int32_t code, int operand, int last) {
 bool CMatrixEngine::ApplyUnarySigns(int first, int last) {
     for (const char sign : {'-', '+'}) {
         for (int i = first; i < last; ++i) {
-            if (m_tokens[i].op != sign || m_tokens[i].priority != 10) {
+            if (m_tokens[i].op != sign || m_tokens[i].priority != MatrixTokenPriority::kOperator) {
                 continue;
             }
             int before = i - 1;
@@ -641,7 +641,8 @@ bool CMatrixEngine::ApplyPowers(int first, int last) {
 bool CMatrixEngine::ApplyOperators(int first, int last, std::string_view ops) {
     for (int i = first; i < last; ++i) {
         const char op = m_tokens[i].op;
-        if (op == 0 || ops.find(op) == std::string_view::npos || m_tokens[i].priority != 10) {
+        if (op == 0 || ops.find(op) == std::string_view::npos ||
+            m_tokens[i].priority != MatrixTokenPriority::kOperator) {
             continue;
         }
         int left = 0;

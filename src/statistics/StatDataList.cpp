@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "format/CellNumber.h"
+#include "modes/TextCrossing.h"
 #include "platform/Caption.h"
 #include "platform/DataExchange.h"
 #include "platform/DialogBase.h"
@@ -18,15 +19,6 @@ namespace {
 
 const QString kCaption = QString::fromLatin1(kAppCaption);
 const QString kFilter = QStringLiteral("TXT(*.txt)");
-
-std::string Narrow(const QString& text) {
-    std::string out;
-    out.reserve(static_cast<size_t>(text.size()));
-    for (QChar c : text) {
-        out += static_cast<char>(c.unicode() & 0xff);
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -434,7 +426,7 @@ void CStatDataList::OnMemory() {
     } else if (chosen == kRecallMemVar && m_setup.memVars.recall) {
         QString text;
         if (m_setup.memVars.recall(text)) {
-            const double v = ParseCellNumber(Narrow(text));
+            const double v = ParseCellNumber(ToEngineText(text));
             m_memoryTarget->setText(QString::fromLatin1(CStatList::ValueText(v)));
             m_memoryTarget->setFocus();
             m_memoryTarget->selectAll();

@@ -271,13 +271,24 @@ TEST_F(Stat1DlgTest, MemoryPopupStoresAndRecalls) {
     EXPECT_EQ(m_host.m_popups[0].align, PopupAlign::Right);
     EXPECT_EQ(stored, "5.5");
 
-    m_host.m_popupCommands = {D::kRecallMemVar};
-    m_host.m_modalScripts.push_back([](QDialog& dlg) {
-        static_cast<CMemVarDlg&>(dlg).m_recalledText = "1234.5abc";
-        return int(QDialog::Accepted);
-    });
-    Press(D::kMem);
-    EXPECT_EQ(Text(D::kX), "1234.5");
+    // A character beyond one byte reads as "?", not as its low byte (U+0132 would be "2").
+    struct Recall {
+        QString text;
+        QString x;
+    } recalls[] = {
+        {"1234.5abc", "1234.5"},
+        {QString::fromUtf8("7\u0132"), "7"},
+        {QString::fromUtf8("\u05315"), "0"},
+    };
+    for (const Recall& r : recalls) {
+        m_host.m_popupCommands = {D::kRecallMemVar};
+        m_host.m_modalScripts.push_back([&r](QDialog& dlg) {
+            static_cast<CMemVarDlg&>(dlg).m_recalledText = r.text;
+            return int(QDialog::Accepted);
+        });
+        Press(D::kMem);
+        EXPECT_EQ(Text(D::kX), r.x) << r.text.toStdString();
+    }
 }
 
 TEST_F(Stat1DlgTest, StoreIsLeftOutAfterAResultThatCannotBeShown) {
