@@ -10,9 +10,9 @@ namespace {
 
 // The rounding unit of one extended operation.
 constexpr Extended kUnit = LDBL_EPSILON / 2;
-// Refinement steps of the inverse and the solver: the second one's correction is the error
-// estimate of the result.
-constexpr int kRefinements = 2;
+// Refinement steps of the inverse and the solver. With residuals this precise one step takes the
+// error from about cond * 5e-20 to its square; its correction is the error estimate of the result.
+constexpr int kRefinements = 1;
 
 using Square = Extended[MAX_MATRIX_DIM][MAX_MATRIX_DIM];
 
@@ -55,6 +55,10 @@ Extended CompensatedResidual(Extended start, const Quantity* a, const Extended* 
     return sum + compensation;
 }
 
+Extended Larger(Extended a, Extended b) {
+    return a < b ? b : a;
+}
+
 double Bound(Extended e) {
     return static_cast<double>(e);
 }
@@ -84,14 +88,14 @@ void Equilibrate(const NumberMatrix& a, Extended (&row)[MAX_MATRIX_DIM],
     for (int i = 0; i < n; ++i) {
         Extended big = 0;
         for (int j = 0; j < n; ++j) {
-            big = std::fmax(big, std::fabs(a.cell[i][j].value));
+            big = Larger(big, std::fabs(a.cell[i][j].value));
         }
         row[i] = big > 0 ? std::ldexp(Extended{1}, -std::ilogb(big) - 1) : 1;
     }
     for (int j = 0; j < n; ++j) {
         Extended big = 0;
         for (int i = 0; i < n; ++i) {
-            big = std::fmax(big, std::fabs(row[i] * a.cell[i][j].value));
+            big = Larger(big, std::fabs(row[i] * a.cell[i][j].value));
         }
         col[j] = big > 0 ? std::ldexp(Extended{1}, -std::ilogb(big) - 1) : 1;
     }
@@ -114,7 +118,7 @@ public:
             f.order[i] = i;
             for (int j = 0; j < n; ++j) {
                 m_lu[i][j] = m_a.cell[i][j].value;
-                columnMax[j] = std::fmax(columnMax[j], std::fabs(m_lu[i][j] * row[i]));
+                columnMax[j] = Larger(columnMax[j], std::fabs(m_lu[i][j] * row[i]));
             }
         }
         f.sign = 1;
@@ -212,8 +216,8 @@ public:
                 s += std::fabs(row[i] * m_a.cell[i][j].value * col[j]);
                 t += std::fabs(inverse[i][j] / (col[i] * row[j]));
             }
-            normS = std::fmax(normS, s);
-            normInverse = std::fmax(normInverse, t);
+            normS = Larger(normS, s);
+            normInverse = Larger(normInverse, t);
         }
         return 1 / (normS * normInverse);
     }
@@ -435,23 +439,32 @@ NumericOutcome InvertNumbers(const NumberMatrix& a, NumberMatrix& out, Factoriza
     }
     // First order, the error of the input E moves the inverse by X E X; with the last
     // correction this is the estimate each cell is judged by.
-    Square xe = {};
+    // Bounds need no extended precision.
+    double magnitude[MAX_MATRIX_DIM][MAX_MATRIX_DIM];
+    double error[MAX_MATRIX_DIM][MAX_MATRIX_DIM];
     for (int i = 0; i < n; ++i) {
-        for (int l = 0; l < n; ++l) {
-            for (int t = 0; t < n; ++t) {
-                xe[i][l] += std::fabs(x[i][t]) * a.cell[t][l].error;
+        for (int j = 0; j < n; ++j) {
+            magnitude[i][j] = Bound(std::fabs(x[i][j]));
+            error[i][j] = a.cell[i][j].error;
+        }
+    }
+    double xe[MAX_MATRIX_DIM][MAX_MATRIX_DIM] = {};
+    for (int i = 0; i < n; ++i) {
+        for (int t = 0; t < n; ++t) {
+            for (int l = 0; l < n; ++l) {
+                xe[i][l] += magnitude[i][t] * error[t][l];
             }
         }
     }
     Shape(out, n, n);
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
-            Extended spread = 0;
+            double spread = 0;
             for (int l = 0; l < n; ++l) {
-                spread += xe[i][l] * std::fabs(x[l][j]);
+                spread += xe[i][l] * magnitude[l][j];
             }
             out.cell[i][j] = Quantity{
-                x[i][j], Bound(std::fabs(correction[i][j]) + spread + std::fabs(x[i][j]) * kUnit)};
+                x[i][j], Bound(std::fabs(correction[i][j]) + std::fabs(x[i][j]) * kUnit) + spread};
         }
     }
     return AllInRange(out) ? NumericOutcome::kDone : NumericOutcome::kOutOfRange;
