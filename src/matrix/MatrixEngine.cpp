@@ -29,18 +29,21 @@ std::string RunText(std::string_view text, size_t start, size_t end) {
 }
 
 const char* ArgumentMessage(int32_t code) {
-    switch (code) {
-        case kInverse:
-            return "[Matrix Inverse] Matrix Argument Error";
-        case kTranspose:
-            return "[Matrix Transpose] Matrix Argument Error";
-        case kLinearEquation:
-            return "[Matrix Linear Equation] Matrix Argument Error";
-        case kDeterminant:
-            return "[Matrix Determinant] Matrix Argument Error";
-        default:
-            return "[Matrix Triangular] Matrix Argument Error";
+    static constexpr struct {
+        int32_t code;
+        const char* message;
+    } kMessages[] = {
+        {kInverse, "[Matrix Inverse] Matrix Argument Error"},
+        {kTranspose, "[Matrix Transpose] Matrix Argument Error"},
+        {kLinearEquation, "[Matrix Linear Equation] Matrix Argument Error"},
+        {kDeterminant, "[Matrix Determinant] Matrix Argument Error"},
+    };
+    for (const auto& m : kMessages) {
+        if (m.code == code) {
+            return m.message;
+        }
     }
+    return "[Matrix Triangular] Matrix Argument Error";
 }
 
 }  // namespace
@@ -382,21 +385,27 @@ const NumberMatrix* CMatrixEngine::NumbersOf(int i) {
     return &m_inputNumbers[k];
 }
 
+// The token's own held matrix is replaced; a token that held none gets a new one.
+HeldMatrix& CMatrixEngine::HeldOf(int i) {
+    MatrixToken& t = m_tokens[i];
+    if (t.held < 0) {
+        m_held.emplace_back();
+        t.held = static_cast<int32_t>(m_held.size() - 1);
+    }
+    t.operandType = kMatrixOperand;
+    return m_held[static_cast<size_t>(t.held)];
+}
+
 void CMatrixEngine::HoldNumbers(int i, const NumberMatrix& m) {
-    HeldMatrix h;
+    HeldMatrix& h = HeldOf(i);
+    h.isText = false;
     h.numbers = m;
-    m_held.push_back(std::move(h));
-    m_tokens[i].held = static_cast<int32_t>(m_held.size() - 1);
-    m_tokens[i].operandType = kMatrixOperand;
 }
 
 void CMatrixEngine::HoldTexts(int i, const MatrixValue& m) {
-    HeldMatrix h;
+    HeldMatrix& h = HeldOf(i);
     h.isText = true;
     h.text = m;
-    m_held.push_back(std::move(h));
-    m_tokens[i].held = static_cast<int32_t>(m_held.size() - 1);
-    m_tokens[i].operandType = kMatrixOperand;
 }
 
 void CMatrixEngine::Consume(int i) {

@@ -139,6 +139,7 @@ private:
     // a held text matrix); null after an error.
     const NumberMatrix* NumbersOf(int i);
     const MatrixValue* TextsOf(int i);
+    HeldMatrix& HeldOf(int i);
     void HoldNumbers(int i, const NumberMatrix& m);
     void HoldTexts(int i, const MatrixValue& m);
 

@@ -275,8 +275,8 @@ Quantity Power(const Quantity& a, double k) {
         return Quantity{v, 0};
     }
     const Extended relative = a.error / std::fabs(a.value);
-    return Quantity{
-        v, Bound(std::fabs(v) * (std::fabs(k) * relative + (std::log2(std::fabs(k)) + 1) * kUnit))};
+    return Quantity{v, Bound(std::fabs(v) * (std::fabs(k) * relative +
+                                             (Larger(std::log2(std::fabs(k)), 0) + 1) * kUnit))};
 }
 
 bool InRange(const Quantity& q) {
