@@ -360,10 +360,10 @@ bool CGrapherDlg::OnAdd() {
         FocusFormula();
         return false;
     }
-    m_formula.m_argType = FormulaArgs::kX;
+    m_formula.SetArgType(FormulaArgs::kX);
     m_formula.Parse(ToEngineText(text));
-    if (!m_formula.m_resultText.empty()) {
-        ShowError(FromEngineText(m_formula.m_resultText));
+    if (!m_formula.ResultText().empty()) {
+        ShowError(FromEngineText(m_formula.ResultText()));
         FocusFormula();
         return false;
     }
@@ -499,23 +499,23 @@ void CGrapherDlg::OnPlot() {
     CGraphViewDlg view(m_profile, m_host, m_screen, this);
     for (int k = 0; k < EquationCount(); ++k) {
         const QString text = m_equations->itemText(k);
-        m_formula.m_argType = FormulaArgs::kX;
+        m_formula.SetArgType(FormulaArgs::kX);
         m_formula.Parse(ToEngineText(text));
-        if (!m_formula.m_resultText.empty()) {
+        if (!m_formula.ResultText().empty()) {
             m_equations->setCurrentIndex(k);
             m_formulaField->setText(text);
-            ShowError(Shortened(text, 7, 5) + " : " + FromEngineText(m_formula.m_resultText));
+            ShowError(Shortened(text, 7, 5) + " : " + FromEngineText(m_formula.ResultText()));
             FocusFormula();
             return;
         }
         view.m_model.AddEquation(CGraphModel::TitlePrefix(k) + text.toStdString(), m_formula);
     }
-    view.m_model.m_angleMode = m_angleMode;
-    view.m_model.m_givenRanges = ranges;
-    view.m_model.m_grid = IsControlChecked(kGrid);
-    view.m_model.m_line = IsControlChecked(kLine);
-    view.m_model.m_coordinates = IsControlChecked(kCoordinates);
-    view.m_model.m_dataPointsOn = false;
+    view.m_model.SetAngleMode(m_angleMode);
+    view.m_model.SetGivenRanges(ranges);
+    view.m_model.SetGrid(IsControlChecked(kGrid));
+    view.m_model.SetLine(IsControlChecked(kLine));
+    view.m_model.SetCoordinates(IsControlChecked(kCoordinates));
+    view.m_model.ShowDataPoints(false);
     m_host.RunModal(view);
     m_formula.ClearTokens();
     FocusFormula();

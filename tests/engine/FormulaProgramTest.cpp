@@ -127,10 +127,10 @@ TEST(FormulaProgram, ReplayAgreesWithTheEngineOnRandomFormulas) {
     constexpr int kFormulas = 20000;
     for (int n = 0; n < kFormulas; ++n) {
         CFormulaEngine formula;
-        formula.m_argType = n % 3;
-        const std::string text = generator.Formula(formula.m_argType);
+        formula.SetArgType(n % 3);
+        const std::string text = generator.Formula(formula.ArgType());
         formula.Parse(text);
-        parsed += formula.m_resultText.empty() ? 1 : 0;
+        parsed += formula.ResultText().empty() ? 1 : 0;
         const CFormulaProgram program(formula);
         for (int angle : {1, 2}) {
             for (int k = 0; k < 40; ++k) {
@@ -138,21 +138,21 @@ TEST(FormulaProgram, ReplayAgreesWithTheEngineOnRandomFormulas) {
                 const double y = column(random);
                 const double z = k % 5 == 0 ? 0.0 : column(random);
                 CCalcEngine expected;
-                expected.m_angleMode = angle;
+                expected.SetAngleMode(angle);
                 EvaluateFormula(formula, expected, x, y, z);
                 CCalcEngine replayed;
-                replayed.m_angleMode = angle;
+                replayed.SetAngleMode(angle);
                 replayed.m_resultText = "stale";
                 replayed.m_error = 1;
                 program.Evaluate(replayed, x, y, z);
-                ASSERT_EQ(replayed.m_resultText, expected.m_resultText)
+                ASSERT_EQ(replayed.ResultText(), expected.ResultText())
                     << text << " at x = " << x << ", angle " << angle;
-                ASSERT_EQ(replayed.m_error, expected.m_error) << text << " at x = " << x;
-                ASSERT_TRUE(SameBits(replayed.m_result, expected.m_result))
-                    << text << " at x = " << x << ": " << replayed.m_result << " against "
-                    << expected.m_result;
-                (expected.m_resultText.empty() ? succeeded : failed) +=
-                    formula.m_resultText.empty();
+                ASSERT_EQ(replayed.Error(), expected.Error()) << text << " at x = " << x;
+                ASSERT_TRUE(SameBits(replayed.Result(), expected.Result()))
+                    << text << " at x = " << x << ": " << replayed.Result() << " against "
+                    << expected.Result();
+                (expected.ResultText().empty() ? succeeded : failed) +=
+                    formula.ResultText().empty();
             }
         }
     }
@@ -202,7 +202,7 @@ TEST(FormulaProgram, RecordsTheReductionOnce) {
     for (const Case& c : cases) {
         CFormulaEngine formula;
         formula.Parse(c.formula);
-        ASSERT_EQ(formula.m_resultText, "") << c.formula;
+        ASSERT_EQ(formula.ResultText(), "") << c.formula;
         const CFormulaProgram program(formula);
         std::string steps;
         for (const auto& s : program.Steps()) {
@@ -219,13 +219,13 @@ TEST(FormulaProgram, AnIntegerBaseTakesTheEngineItself) {
         const CFormulaProgram program(formula);
         for (int base : {2, 3, 4}) {
             CCalcEngine expected;
-            expected.m_baseMode = base;
+            expected.SetBaseMode(base);
             EvaluateFormula(formula, expected, 7.5);
             CCalcEngine replayed;
-            replayed.m_baseMode = base;
+            replayed.SetBaseMode(base);
             program.Evaluate(replayed, 7.5);
-            EXPECT_EQ(replayed.m_resultText, expected.m_resultText) << text << " base " << base;
-            EXPECT_TRUE(SameBits(replayed.m_result, expected.m_result)) << text;
+            EXPECT_EQ(replayed.ResultText(), expected.ResultText()) << text << " base " << base;
+            EXPECT_TRUE(SameBits(replayed.Result(), expected.Result())) << text;
         }
     }
 }

@@ -133,13 +133,13 @@ TEST_F(MacroExpansionTest, EvaluatesLikeEquals) {
             EvaluateWithMacros(c.input, m_profile, m_context, m_formula, engine);
         EXPECT_EQ(error, c.error) << c.name;
         if (*c.error == '\0') {
-            EXPECT_DOUBLE_EQ(engine.m_result, c.value) << c.name;
+            EXPECT_DOUBLE_EQ(engine.Result(), c.value) << c.name;
         }
     }
     CCalcEngine engine;
     m_context = {10, 1, 1};
     ASSERT_EQ(EvaluateWithMacros("0+M:f(1)", m_profile, m_context, m_formula, engine), "");
-    EXPECT_EQ(engine.m_result, 1.0 / 3);  // exactly, not the six-decimal 0.333333
+    EXPECT_EQ(engine.Result(), 1.0 / 3);  // exactly, not the six-decimal 0.333333
 }
 
 TEST(MacroValueText, ShortestTextThatReadsBack) {
@@ -184,8 +184,8 @@ TEST(MacroValueText, EveryDoubleReadsBackThroughTheEngine) {
         ASSERT_LE(text.size(), 30u) << text;
         CCalcEngine engine;
         engine.Evaluate("0+" + text);
-        ASSERT_EQ(engine.m_resultText, "") << text;
-        ASSERT_EQ(engine.m_result, v + 0.0) << text;
+        ASSERT_EQ(engine.ResultText(), "") << text;
+        ASSERT_EQ(engine.Result(), v + 0.0) << text;
     }
 }
 
