@@ -14,6 +14,7 @@
 #include "modes/AngleKey.h"
 #include "modes/CommandBar.h"
 #include "modes/Commands.h"
+#include "modes/HistoryPopup.h"
 #include "modes/TextCrossing.h"
 #include "platform/Caption.h"
 #include "platform/Colors.h"
@@ -414,20 +415,9 @@ void CGrapherDlg::OnEquationChosen() {
 }
 
 void CGrapherDlg::OnHistory() {
-    const auto& entries = m_history.Entries();
-    if (entries.empty()) {
-        FocusFormula();
-        return;
-    }
-    std::vector<MenuItem> items;
-    for (int i = m_history.Count() - 1; i >= 0; --i) {
-        const QString e = QString::fromStdString(entries[static_cast<size_t>(i)]);
-        items.push_back({i + 1, Shortened(e, 20, 17)});
-    }
-    const int chosen = m_host.TrackPopupMenu(items, QPoint(147, 175), PopupAlign::Right);
-    if (chosen >= 1 && chosen <= m_history.Count()) {
-        ::InsertText(m_formulaField,
-                     QString::fromStdString(entries[static_cast<size_t>(chosen - 1)]));
+    if (const std::string* entry =
+            RunHistoryPopup(m_host, m_history, QPoint(147, 175), PopupAlign::Right)) {
+        ::InsertText(m_formulaField, QString::fromStdString(*entry));
     }
     FocusFormula();
 }
