@@ -110,6 +110,7 @@ TEST_F(MacroExpansionTest, EvaluatesLikeEquals) {
         const char* input;
         double value;
         const char* error;
+        bool macroFailed = false;
     } cases[] = {
         {"plain expression", 1, 1, "1+2", 3, ""},
         {"call in an expression", 1, 1, "1+M:area(3,4)", 7, ""},
@@ -121,17 +122,20 @@ TEST_F(MacroExpansionTest, EvaluatesLikeEquals) {
         {"whole call in HEX", 2, 1, "M:tri(5)", 15, ""},
         // The integer modes refuse a written-back value, as they refused "%lf" text.
         {"value in a HEX expression", 2, 1, "0+M:tri(5)", 0, ". is not supported."},
-        {"power in HEX", 2, 1, "M:sq(3)", 0, "Expression error."},
-        {"expansion error", 1, 1, "M:Sq(3)", 0, "Macro Name error"},
+        // The call's own formula fails: a macro's message, though it reads like the engine's.
+        {"power in HEX", 2, 1, "M:sq(3)", 0, "Expression error.", true},
+        {"expansion error", 1, 1, "M:Sq(3)", 0, "Macro Name error", true},
         {"empty text", 1, 1, "", 0, "Expression is null."},
     };
     for (const Case& c : cases) {
         CCalcEngine engine;
         m_context.baseMode = c.baseMode;
         m_context.angleMode = c.angleMode;
+        bool macroFailed = !c.macroFailed;
         const std::string error =
-            EvaluateWithMacros(c.input, m_profile, m_context, m_formula, engine);
+            EvaluateWithMacros(c.input, m_profile, m_context, m_formula, engine, &macroFailed);
         EXPECT_EQ(error, c.error) << c.name;
+        EXPECT_EQ(macroFailed, c.macroFailed) << c.name;
         if (*c.error == '\0') {
             EXPECT_DOUBLE_EQ(engine.Result(), c.value) << c.name;
         }
