@@ -114,17 +114,23 @@ void CGraphModel::Resample() {
     engine.SetBaseMode(BaseMode::kDecimal);
     engine.SetAngleMode(AngleMode::FromNumber(m_angleMode));
     const CPixelMapper pixels(m_ranges);
+    double xs[kColumns];
+    for (int i = 0; i < kColumns; ++i) {
+        xs[i] = pixels.ColumnX(i);
+    }
     for (int k = 0; k < EquationCount(); ++k) {
-        // The reduction is recorded once and replayed at every column, with the values and
-        // messages EvaluateFormula would give.
+        // Compiled once and run over all columns, with the values EvaluateFormula would give
+        // and failing where it fails.
         const CFormulaProgram program(m_equations[k].formula);
+        double values[kColumns];
+        bool ok[kColumns];
+        program.EvaluateColumns(engine, xs, kColumns, values, ok);
         CCurveSampler sampler(m_samples[k]);
         for (int i = 0; i < kColumns; ++i) {
-            program.Evaluate(engine, pixels.ColumnX(i));
-            if (!engine.ResultText().empty()) {
-                sampler.Failed(i);
+            if (ok[i]) {
+                sampler.Value(i, pixels.Row(values[i]));
             } else {
-                sampler.Value(i, pixels.Row(engine.Result()));
+                sampler.Failed(i);
             }
         }
     }

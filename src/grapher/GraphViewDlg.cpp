@@ -544,8 +544,8 @@ QImage CGraphViewDlg::RenderGraphImageOf(int scale) const {
 void CGraphViewDlg::paintEvent(QPaintEvent* event) {
     CDialogBase::paintEvent(event);
     QPainter p(this);
+    p.drawImage(0, 0, RenderWindowImage(m_model, Screen().Scale()));
     p.scale(Screen().Scale(), Screen().Scale());
-    PaintGraph(p, m_model);
     if (m_rubberBand && m_dragCurrent != m_dragStart) {
         // Inverted, as the rectangle has always been drawn over the picture.
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

@@ -151,10 +151,6 @@ void CGrapherDlg::OnInitDialog() {
 }
 
 void CGrapherDlg::SaveSettings() {
-    // A window text that is not a number keeps everything else out of the store as well.
-    if (!ExchangeWindow(false)) {
-        return;
-    }
     AngleMode::Write(m_profile, m_angleMode);
     const int count = EquationCount();
     WriteCount(m_profile, kEquationKey, count);
@@ -162,10 +158,42 @@ void CGrapherDlg::SaveSettings() {
         m_profile.WriteProfileString(kEquationKey.section, NumberedEntry(kEquationKey.stem, i),
                                      m_equations->itemText(i).toStdString());
     }
+    // A window text that is not a number keeps the stored one; OnMenuCommand told the user.
+    CQuietHost quiet;
     for (const WindowEdit& w : kWindowEdits) {
-        WriteSetting(m_profile, w.key, ControlAs<QLineEdit>(w.id)->text().toStdString());
+        QLineEdit* edit = ControlAs<QLineEdit>(w.id);
+        double value = 0;
+        if (DdxDouble(quiet, edit, value)) {
+            WriteSetting(m_profile, w.key, edit->text().toStdString());
+        }
     }
     m_history.Save(m_profile);
+}
+
+void CGrapherDlg::OnMenuCommand(int id) {
+    const int mode = ModeOfCommand(id);
+    if (id == Cmd::kExit || (mode != 0 && mode != OwnMode())) {
+        WarnAboutWindowOnLeaving();
+    }
+    CModeDlg::OnMenuCommand(id);
+}
+
+// The mode goes whatever the window holds; the one message it would give on Plot is shown
+// first, so a field the store cannot take is not dropped without a word.
+void CGrapherDlg::WarnAboutWindowOnLeaving() {
+    CQuietHost quiet;
+    for (const WindowEdit& w : kWindowEdits) {
+        double value = 0;
+        if (!DdxDouble(quiet, ControlAs<QLineEdit>(w.id), value)) {
+            DdxDouble(m_host, ControlAs<QLineEdit>(w.id), value);
+            return;
+        }
+    }
+    ExchangeWindow(false);
+    const RangeCheck check = CheckRanges(GraphRanges{m_xMin, m_xMax, m_yMin, m_yMax});
+    if (check != RangeCheck::Ok) {
+        ShowError(QString::fromLatin1(RangeCheckMessage(check)));
+    }
 }
 
 int CGrapherDlg::EquationCount() const {

@@ -44,6 +44,7 @@ public:
     CFormulaEngine m_formula;
 
     void Rescale(const CLogicalScreen& screen) override;
+    void OnMenuCommand(int id) override;
 
 protected:
     void OnInitDialog() override;
@@ -53,6 +54,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void WarnAboutWindowOnLeaving();
     void OnKey(int id);
     void OnShift(bool on);
     void OnAngle();
