@@ -1,5 +1,7 @@
 #include "matrix/MatrixDlg.h"
 
+#include <memory>
+
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTextCursor>
@@ -279,10 +281,30 @@ void CMatrixDlg::OnEquals() {
         target.row = cell.x() - 1;
         target.col = cell.y() - 1;
     }
-    const MatrixScalarRecipe recipe{m_profile, MacroContext{m_macroCount, m_angleMode, m_baseMode},
-                                    m_formula};
-    const MatrixEqualsResult result =
-        RunMatrixEquals(Narrow(m_expression), m_matrices, target, recipe);
+    const std::string line = Narrow(m_expression);
+    MatrixEqualsResult result;
+    if (NamesMatrix(line)) {
+        // A matrix evaluation runs off the window, on a copy of the matrices; cancelled, it
+        // leaves everything as it was.
+        struct Work {
+            MatrixStore matrices;
+            MatrixEqualsResult result;
+        };
+        auto work = std::make_shared<Work>(Work{m_matrices, {}});
+        if (!Host().RunLongWork(QStringLiteral("Calculating..."),
+                                [work, line](const std::atomic<bool>&) {
+                                    work->result = RunMatrixPath(line, work->matrices);
+                                })) {
+            FocusLine();
+            return;
+        }
+        m_matrices = std::move(work->matrices);
+        result = std::move(work->result);
+    } else {
+        const MatrixScalarRecipe recipe{
+            m_profile, MacroContext{m_macroCount, m_angleMode, m_baseMode}, m_formula};
+        result = RunMatrixEquals(line, m_matrices, target, recipe);
+    }
     switch (result.path) {
         case MatrixEqualsResult::Path::Matrix:
             ShowMatrixOutcome(result);
