@@ -25,9 +25,10 @@
 #include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/ExpressionLine.h"
-#include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
 
 using namespace CalcKeys;
+using namespace ProfileKeys;
 
 namespace {
 
@@ -94,9 +95,9 @@ CCalcDlg::~CCalcDlg() {
 
 void CCalcDlg::OnInitDialog() {
     m_angleMode = AngleMode::Read(m_profile);
-    m_classPos = m_profile.GetProfileInt("Convert", "ClassPos", -1);
-    m_inputTypePos = m_profile.GetProfileInt("Convert", "InputTypePos", -1);
-    m_outputTypePos = m_profile.GetProfileInt("Convert", "OutputTypePos", -1);
+    m_classPos = ReadSetting(m_profile, kClassPos);
+    m_inputTypePos = ReadSetting(m_profile, kInputTypePos);
+    m_outputTypePos = ReadSetting(m_profile, kOutputTypePos);
     m_configDlg->ReadSettings();
     m_macroCount = CMacroStore(m_profile).ReadCount();
     m_history.Load(m_profile);
@@ -104,7 +105,7 @@ void CCalcDlg::OnInitDialog() {
     m_baseMode = BaseMode::kDecimal;
     ApplyKeypad();
     FocusLine();
-    int base = m_profile.GetProfileInt("Config", "Base Type", BaseMode::kDecimal);
+    const int base = ReadSetting(m_profile, kBaseType);
     if (BaseMode::IsInteger(base)) {
         SwitchBase(base);
     }
@@ -113,10 +114,10 @@ void CCalcDlg::OnInitDialog() {
 
 void CCalcDlg::SaveSettings() {
     AngleMode::Write(m_profile, m_angleMode);
-    m_profile.WriteProfileInt("Config", "Base Type", m_baseMode);
-    m_profile.WriteProfileInt("Convert", "ClassPos", m_classPos);
-    m_profile.WriteProfileInt("Convert", "InputTypePos", m_inputTypePos);
-    m_profile.WriteProfileInt("Convert", "OutputTypePos", m_outputTypePos);
+    WriteSetting(m_profile, kBaseType, m_baseMode);
+    WriteSetting(m_profile, kClassPos, m_classPos);
+    WriteSetting(m_profile, kInputTypePos, m_inputTypePos);
+    WriteSetting(m_profile, kOutputTypePos, m_outputTypePos);
     m_history.Save(m_profile);
 }
 

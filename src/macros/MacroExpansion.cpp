@@ -107,11 +107,11 @@ std::string EvaluateCall(const std::string& expression, long pos, char secondCha
     const std::string args =
         Mid(expression, scan.openIndex + 1, scan.closeIndex - scan.openIndex - 1);
     std::string texts[3];
-    if (argType == 0) {
+    if (argType == FormulaArgs::kX) {
         texts[0] = args;
     } else if (!SplitAtComma(args, texts[0], texts[1])) {
         return kArgumentError;  // the comma stood in the name
-    } else if (argType == 2) {
+    } else if (argType == FormulaArgs::kXYZ) {
         const std::string rest = texts[1];
         if (!SplitAtComma(rest, texts[1], texts[2])) {
             return kArgumentError;

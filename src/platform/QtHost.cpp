@@ -8,10 +8,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 #include <thread>
 
@@ -61,6 +63,23 @@ int CQtHost::MessageBox(const QString& text, const QString& caption, MsgIcon ico
     const Buttons& b = kButtons[static_cast<int>(buttons)];
     QMessageBox box(boxIcon, caption, text, b.shown, Window());
     box.setTextFormat(Qt::PlainText);
+    box.setFont(m_screen.NormalFont());
+    if (boxIcon != QMessageBox::NoIcon && m_screen.Scale() > 1) {
+        // The style's icon is one size for every scale; the box keeps its icon kind.
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+            const QStyle::StandardPixmap kind =
+                boxIcon == QMessageBox::Critical   ? QStyle::SP_MessageBoxCritical
+                : boxIcon == QMessageBox::Question ? QStyle::SP_MessageBoxQuestion
+                : boxIcon == QMessageBox::Warning  ? QStyle::SP_MessageBoxWarning
+                                                   : QStyle::SP_MessageBoxInformation;
+            const QSize target = label->pixmap().size() * m_screen.Scale();
+            // An icon without a picture that large is enlarged smoothly.
+            label->setPixmap(box.style()
+                                 ->standardIcon(kind, nullptr, &box)
+                                 .pixmap(target)
+                                 .scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        }
+    }
     box.setDefaultButton(buttons == MsgButtons::Ok ? QMessageBox::Ok : QMessageBox::Yes);
     box.setEscapeButton(b.escape);
     switch (box.exec()) {
@@ -105,16 +124,22 @@ int CQtHost::TrackPopupMenu(const std::vector<MenuItem>& items, QPoint logicalPo
 }
 
 QString CQtHost::GetOpenFileName(const QString& caption, const QString& filter) {
-    const QString path = QFileDialog::getOpenFileName(Window(), caption, StartDirectory(), filter);
-    if (!path.isEmpty()) {
-        m_directory = QFileInfo(path).absolutePath();
+    QFileDialog dialog(Window(), caption, StartDirectory(), filter);
+    dialog.setFont(m_screen.NormalFont());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
     }
+    const QString path = dialog.selectedFiles().constFirst();
+    m_directory = QFileInfo(path).absolutePath();
     return path;
 }
 
 QString CQtHost::GetSaveFileName(const QString& caption, const QString& filter,
                                  const QString& defaultSuffix) {
     QFileDialog dialog(Window(), caption, StartDirectory(), filter);
+    dialog.setFont(m_screen.NormalFont());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
