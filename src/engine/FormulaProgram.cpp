@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/CalcEngine.h"
 #include "engine/EngineMath.h"
@@ -433,10 +434,15 @@ bool Root(const CalcFunction& sqrt, double a, bool deg, double& result) {
 bool IsFinite(double v) {
     return std::isfinite(v);
 }
+// !IsFinite(v) without a branch, so that the loops over a block compile to vector code.
+bool Bad(double v) {
+    return !(std::fabs(v) <= std::numeric_limits<double>::max());
+}
 
-// One operation over n columns: a is its slot, b the next one. A column whose check fails is
+// One operation over N columns: a is its slot, b the next one. A column whose check fails is
 // marked in failed; what it leaves in a does not matter.
-void Apply(const Op& op, double* a, const double* b, int n, bool deg, uint8_t* failed) {
+template <int N>
+void Apply(const Op& op, double* a, const double* b, bool deg, uint8_t* failed) {
     const double c = op.imm;
     switch (op.code) {
         case Code::Constant:
@@ -445,7 +451,7 @@ void Apply(const Op& op, double* a, const double* b, int n, bool deg, uint8_t* f
         case Code::Z:
             break;  // leaves, placed by the caller
         case Code::Function:
-            for (int i = 0; i < n; ++i) {
+            for (int i = 0; i < N; ++i) {
                 double r;
                 if (!IsFinite(a[i]) || op.function == nullptr ||
                     !op.function->apply(a[i], deg, r)) {
@@ -456,7 +462,7 @@ void Apply(const Op& op, double* a, const double* b, int n, bool deg, uint8_t* f
             }
             break;
         case Code::Sqrt:
-            for (int i = 0; i < n; ++i) {
+            for (int i = 0; i < N; ++i) {
                 double r;
                 if (!IsFinite(a[i]) || !(a[i] >= 0) || !Root(*op.function, a[i], deg, r)) {
                     failed[i] = 1;
@@ -465,13 +471,19 @@ void Apply(const Op& op, double* a, const double* b, int n, bool deg, uint8_t* f
                 }
             }
             break;
+        case Code::Abs:
+            for (int i = 0; i < N; ++i) {
+                failed[i] |= Bad(a[i]);
+                a[i] = std::fabs(a[i]);
+            }
+            break;
         case Code::Negate:
-            for (int i = 0; i < n; ++i) {
+            for (int i = 0; i < N; ++i) {
                 a[i] *= -1.0;
             }
             break;
         case Code::Factorial:
-            for (int i = 0; i < n; ++i) {
+            for (int i = 0; i < N; ++i) {
                 const double r = a[i] < 150.0 ? Factorial(a[i]) : -1.0;
                 failed[i] |= r == -1.0;
                 a[i] = r;
@@ -479,7 +491,7 @@ void Apply(const Op& op, double* a, const double* b, int n, bool deg, uint8_t* f
             break;
         case Code::Permute:
         case Code::Combine:
-            for (int i = 0; i < n; ++i) {
+            for (int i = 0; i < N; ++i) {
                 const double m = a[i];
                 const double r = b[i];
                 if (r > m || m < 0 || r < 0 || !IsInt32Value(m) || !IsInt32Value(r)) {
@@ -491,14 +503,14 @@ void Apply(const Op& op, double* a, const double* b, int n, bool deg, uint8_t* f
             }
             break;
         case Code::Power:
-            for (int i = 0; i < n; ++i) {
+            for (int i = 0; i < N; ++i) {
                 a[i] = std::pow(a[i], b[i]);
             }
             break;
         case Code::PowerChecked:
-            for (int i = 0; i < n; ++i) {
+            for (int i = 0; i < N; ++i) {
                 a[i] = std::pow(a[i], b[i]);
-                failed[i] |= !IsFinite(a[i]) || !IsFinite(b[i]);
+                failed[i] |= Bad(a[i]) | Bad(b[i]);
             }
             break;
         case Code::PowerOf:
@@ -509,46 +521,46 @@ void Apply(const Op& op, double* a, const double* b, int n, bool deg, uint8_t* f
         case Code::CubeChecked: {
             const bool checked = op.code == Code::PowerOfChecked ||
                                  op.code == Code::SquareChecked || op.code == Code::CubeChecked;
-            for (int i = 0; i < n; ++i) {
+            for (int i = 0; i < N; ++i) {
                 a[i] = op.code == Code::Square || op.code == Code::SquareChecked ? Squared(a[i], c)
                        : op.code == Code::Cube || op.code == Code::CubeChecked   ? Cubed(a[i], c)
                                                                                : std::pow(a[i], c);
-                failed[i] |= checked && !IsFinite(a[i]);
+                failed[i] |= checked & Bad(a[i]);
             }
             break;
         }
         case Code::Multiply:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]) || !IsFinite(b[i]);
+            for (int i = 0; i < N; ++i) {
+                failed[i] |= Bad(a[i]) | Bad(b[i]);
                 a[i] = a[i] * b[i];
             }
             break;
         case Code::MultiplyBy:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]);
+            for (int i = 0; i < N; ++i) {
+                failed[i] |= Bad(a[i]);
                 a[i] = a[i] * c;
             }
             break;
         case Code::Divide:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]) || !IsFinite(b[i]) || b[i] == 0;
+            for (int i = 0; i < N; ++i) {
+                failed[i] |= Bad(a[i]) | Bad(b[i]) | (b[i] == 0);
                 a[i] = a[i] / b[i];
             }
             break;
         case Code::DivideBy:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]);
+            for (int i = 0; i < N; ++i) {
+                failed[i] |= Bad(a[i]);
                 a[i] = a[i] / c;
             }
             break;
         case Code::DivideInto:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]) || a[i] == 0;
+            for (int i = 0; i < N; ++i) {
+                failed[i] |= Bad(a[i]) | (a[i] == 0);
                 a[i] = c / a[i];
             }
             break;
         case Code::Remainder:
-            for (int i = 0; i < n; ++i) {
+            for (int i = 0; i < N; ++i) {
                 if (!IsFinite(a[i]) || !IsFinite(b[i]) || b[i] == 0) {
                     failed[i] = 1;
                 } else {
@@ -558,7 +570,7 @@ void Apply(const Op& op, double* a, const double* b, int n, bool deg, uint8_t* f
             break;
         case Code::ShiftLeft:
         case Code::ShiftRight:
-            for (int i = 0; i < n; ++i) {
+            for (int i = 0; i < N; ++i) {
                 if (!IsFinite(a[i]) || !IsFinite(b[i])) {
                     failed[i] = 1;
                 } else {
@@ -568,32 +580,32 @@ void Apply(const Op& op, double* a, const double* b, int n, bool deg, uint8_t* f
             }
             break;
         case Code::Add:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]) || !IsFinite(b[i]);
+            for (int i = 0; i < N; ++i) {
+                failed[i] |= Bad(a[i]) | Bad(b[i]);
                 a[i] = a[i] + b[i];
             }
             break;
         case Code::AddTo:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]);
+            for (int i = 0; i < N; ++i) {
+                failed[i] |= Bad(a[i]);
                 a[i] = a[i] + c;
             }
             break;
         case Code::Subtract:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]) || !IsFinite(b[i]);
+            for (int i = 0; i < N; ++i) {
+                failed[i] |= Bad(a[i]) | Bad(b[i]);
                 a[i] = a[i] - b[i];
             }
             break;
         case Code::SubtractFrom:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]);
+            for (int i = 0; i < N; ++i) {
+                failed[i] |= Bad(a[i]);
                 a[i] = a[i] - c;
             }
             break;
         case Code::SubtractOf:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]);
+            for (int i = 0; i < N; ++i) {
+                failed[i] |= Bad(a[i]);
                 a[i] = c - a[i];
             }
             break;
@@ -657,8 +669,11 @@ public:
                 }
                 case Kind::Function: {
                     const CalcFunction* f = FunctionOfCode(s.code);
-                    const bool root = f != nullptr && f->apply == &engine_functions::Sqrt;
-                    a = Add({root ? Code::Sqrt : Code::Function, a, -1, 0, f});
+                    const Code code = f == nullptr                          ? Code::Function
+                                      : f->apply == &engine_functions::Sqrt ? Code::Sqrt
+                                      : f->apply == &engine_functions::Abs  ? Code::Abs
+                                                                            : Code::Function;
+                    a = Add({code, a, -1, 0, f});
                     if (!Fold(a)) {
                         return false;
                     }
@@ -702,7 +717,7 @@ private:
         Op op;
         op.code = n.code;
         op.function = n.function;
-        Apply(op, &a, &b, 1, false, &failed);
+        Apply<1>(op, &a, &b, false, &failed);
         if (failed != 0) {
             return false;
         }
@@ -813,9 +828,40 @@ private:
     std::vector<Op>& m_ops;
 };
 
+// Runs the list over N columns, slot k at stack + k * N: the values in stack[0..N), failed[i]
+// set where a check failed.
+template <int N>
+void Run(const std::vector<Op>& ops, const double* x, double y, double z, bool deg, double* stack,
+         uint8_t* failed) {
+    for (const Op& op : ops) {
+        double* a = stack + op.slot * N;
+        switch (op.code) {
+            case Code::Constant:
+                std::fill_n(a, N, op.imm);
+                break;
+            case Code::X:
+                std::copy_n(x, N, a);
+                break;
+            case Code::Y:
+                std::fill_n(a, N, y);
+                break;
+            case Code::Z:
+                std::fill_n(a, N, z);
+                break;
+            default:
+                Apply<N>(op, a, a + N, deg, failed);
+                break;
+        }
+    }
+    for (int i = 0; i < N; ++i) {
+        failed[i] |= Bad(stack[i]);
+    }
+}
+
 }  // namespace
 
 void CFormulaProgram::Compile(const CFormulaEngine& formula) {
+    m_compiled = true;
     m_ops.clear();
     m_depth = 0;
     m_tokenCount = formula.m_tokenCount;
@@ -868,31 +914,17 @@ void CFormulaProgram::Compile(const CFormulaEngine& formula) {
     }
 }
 
-void CFormulaProgram::Run(const double* x, int n, double y, double z, bool deg, double* stack,
-                          int stride, uint8_t* failed) const {
-    for (const Op& op : m_ops) {
-        double* a = stack + op.slot * stride;
-        switch (op.code) {
-            case Code::Constant:
-                std::fill_n(a, n, op.imm);
-                break;
-            case Code::X:
-                std::copy_n(x, n, a);
-                break;
-            case Code::Y:
-                std::fill_n(a, n, y);
-                break;
-            case Code::Z:
-                std::fill_n(a, n, z);
-                break;
-            default:
-                Apply(op, a, a + stride, n, deg, failed);
-                break;
-        }
+bool CFormulaProgram::CompiledFrom(const CFormulaEngine& formula) const {
+    if (!m_compiled || formula.m_tokenCount != m_tokenCount ||
+        formula.m_resultText.empty() != m_parsed) {
+        return false;
     }
-    for (int i = 0; i < n; ++i) {
-        failed[i] |= !IsFinite(stack[i]);
-    }
+    auto same = [](const CalcToken& a, const CalcToken& b) {
+        return a.op == b.op && a.isNumber == b.isNumber && a.funcCode == b.funcCode &&
+               a.priority == b.priority &&
+               std::bit_cast<uint64_t>(a.value) == std::bit_cast<uint64_t>(b.value);
+    };
+    return std::equal(m_tokens.begin(), m_tokens.end(), formula.m_tokens.begin(), same);
 }
 
 void CFormulaProgram::Fallback(CCalcEngine& engine, double x, double y, double z) const {
@@ -903,7 +935,7 @@ void CFormulaProgram::Evaluate(CCalcEngine& engine, double x, double y, double z
     if (m_mode == Mode::Run && engine.m_baseMode == BaseMode::kDecimal) {
         double stack[MAX_TOKENS + 1];
         uint8_t failed = 0;
-        Run(&x, 1, y, z, engine.m_angleMode != AngleMode::kRadians, stack, 1, &failed);
+        Run<1>(m_ops, &x, y, z, engine.m_angleMode != AngleMode::kRadians, stack, &failed);
         if (failed == 0) {
             engine.m_error = 0;
             engine.m_resultText.clear();
@@ -933,8 +965,15 @@ void CFormulaProgram::EvaluateColumns(CCalcEngine& engine, const double* x, int 
     double stack[(MAX_TOKENS + 1) * kBlock];
     for (int first = 0; first < n; first += kBlock) {
         const int m = std::min(kBlock, n - first);
+        // A short last block is filled up with its first x.
+        double block[kBlock];
+        const double* xs = x + first;
+        if (m < kBlock) {
+            std::fill(std::copy_n(xs, m, block), block + kBlock, xs[0]);
+            xs = block;
+        }
         uint8_t failed[kBlock] = {};
-        Run(x + first, m, 0, 0, deg, stack, kBlock, failed);
+        Run<kBlock>(m_ops, xs, 0, 0, deg, stack, failed);
         for (int i = 0; i < m; ++i) {
             ok[first + i] = failed[i] == 0;
             values[first + i] = stack[i];
@@ -948,9 +987,9 @@ std::string CFormulaProgram::Listing() const {
     }
     // The word of each code; a number operand follows it (or precedes it for "c/" and "c-").
     static constexpr const char* kWords[] = {
-        "",  "x",  "y",  "z",   "",   "sqrt", "neg", "!", "P", "C", "^^",
-        "^", "^^", "^",  "^^2", "^2", "^^3",  "^3",  "*", "*", "/", "/",
-        "/", "%",  "<<", ">>",  "+",  "+",    "-",   "-", "-",
+        "",   "x", "y",  "z",  "",    "sqrt", "abs", "neg", "!", "P", "C",
+        "^^", "^", "^^", "^",  "^^2", "^2",   "^^3", "^3",  "*", "*", "/",
+        "/",  "/", "%",  "<<", ">>",  "+",    "+",   "-",   "-", "-",
     };
     static_assert(std::size(kWords) == static_cast<size_t>(Code::SubtractOf) + 1);
     std::string text;

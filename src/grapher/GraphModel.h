@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/FormulaEngine.h"
+#include "engine/FormulaProgram.h"
 #include "grapher/GraphGeometry.h"
 
 class CNumberFormat;
@@ -79,4 +80,8 @@ public:
     std::vector<PointPosition> DataPointPixels() const;
 
     int EquationCount() const;  // m_equationCount clamped to 0..3
+
+private:
+    // The equations compiled by the last sampling pass, compiled again when one has changed.
+    std::array<CFormulaProgram, kMaxEquations> m_programs;
 };
