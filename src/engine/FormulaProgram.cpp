@@ -434,16 +434,67 @@ bool Root(const CalcFunction& sqrt, double a, bool deg, double& result) {
 bool IsFinite(double v) {
     return std::isfinite(v);
 }
-// !IsFinite(v) without a branch, so that the loops over a block compile to vector code.
-bool Bad(double v) {
-    return !(std::fabs(v) <= std::numeric_limits<double>::max());
+
+// A block's columns two at a time: the checks and the arithmetic of the simple steps compile to
+// vector instructions, a lane's failure a mask of all ones.
+using Lanes = double __attribute__((vector_size(16)));
+using LaneMask = int64_t __attribute__((vector_size(16)));
+constexpr int kLanes = 2;
+
+// Not finite: all ones where v is infinite or NaN, as IsFinite decides.
+int64_t Bad(double v) {
+    return -static_cast<int64_t>(!(std::fabs(v) <= std::numeric_limits<double>::max()));
+}
+LaneMask Bad(Lanes v) {
+    const Lanes magnitude = (Lanes)((LaneMask)v & 0x7FFFFFFFFFFFFFFF);
+    return ~(magnitude <= std::numeric_limits<double>::max());
+}
+int64_t IsZero(double v) {
+    return -static_cast<int64_t>(v == 0);
+}
+LaneMask IsZero(Lanes v) {
+    return v == 0;
+}
+double Magnitude(double v) {
+    return std::fabs(v);
+}
+Lanes Magnitude(Lanes v) {
+    return (Lanes)((LaneMask)v & 0x7FFFFFFFFFFFFFFF);
 }
 
-// One operation over N columns: a is its slot, b the next one. A column whose check fails is
-// marked in failed; what it leaves in a does not matter.
+// failed[i] |= check(a[i], b[i]); a[i] = compute(a[i], b[i]) over N columns.
+template <int N, class Check, class Compute>
+void Lanewise(double* a, const double* b, int64_t* failed, Check check, Compute compute) {
+    if constexpr (N % kLanes == 0) {
+        for (int i = 0; i < N; i += kLanes) {
+            Lanes x;
+            Lanes y;
+            LaneMask f;
+            std::memcpy(&x, a + i, sizeof x);
+            std::memcpy(&y, b + i, sizeof y);
+            std::memcpy(&f, failed + i, sizeof f);
+            f |= check(x, y);
+            x = compute(x, y);
+            std::memcpy(a + i, &x, sizeof x);
+            std::memcpy(failed + i, &f, sizeof f);
+        }
+    } else {
+        for (int i = 0; i < N; ++i) {
+            failed[i] |= check(a[i], b[i]);
+            a[i] = compute(a[i], b[i]);
+        }
+    }
+}
+
+// One operation over N columns, of which the first n count: a is its slot, b the next one. A
+// column whose check fails is marked in failed; what it leaves in a does not matter. The steps
+// that call a function leave the columns beyond n alone.
 template <int N>
-void Apply(const Op& op, double* a, const double* b, bool deg, uint8_t* failed) {
+void Apply(const Op& op, double* a, const double* b, int n, bool deg, int64_t* failed) {
     const double c = op.imm;
+    const auto none = [](auto x, auto) { return Bad(x) & 0; };
+    const auto badA = [](auto x, auto) { return Bad(x); };
+    const auto badAB = [](auto x, auto y) { return Bad(x) | Bad(y); };
     switch (op.code) {
         case Code::Constant:
         case Code::X:
@@ -451,7 +502,7 @@ void Apply(const Op& op, double* a, const double* b, bool deg, uint8_t* failed) 
         case Code::Z:
             break;  // leaves, placed by the caller
         case Code::Function:
-            for (int i = 0; i < N; ++i) {
+            for (int i = 0; i < n; ++i) {
                 double r;
                 if (!IsFinite(a[i]) || op.function == nullptr ||
                     !op.function->apply(a[i], deg, r)) {
@@ -462,7 +513,7 @@ void Apply(const Op& op, double* a, const double* b, bool deg, uint8_t* failed) 
             }
             break;
         case Code::Sqrt:
-            for (int i = 0; i < N; ++i) {
+            for (int i = 0; i < n; ++i) {
                 double r;
                 if (!IsFinite(a[i]) || !(a[i] >= 0) || !Root(*op.function, a[i], deg, r)) {
                     failed[i] = 1;
@@ -472,18 +523,13 @@ void Apply(const Op& op, double* a, const double* b, bool deg, uint8_t* failed) 
             }
             break;
         case Code::Abs:
-            for (int i = 0; i < N; ++i) {
-                failed[i] |= Bad(a[i]);
-                a[i] = std::fabs(a[i]);
-            }
+            Lanewise<N>(a, a, failed, badA, [](auto x, auto) { return Magnitude(x); });
             break;
         case Code::Negate:
-            for (int i = 0; i < N; ++i) {
-                a[i] *= -1.0;
-            }
+            Lanewise<N>(a, a, failed, none, [](auto x, auto) { return x * -1.0; });
             break;
         case Code::Factorial:
-            for (int i = 0; i < N; ++i) {
+            for (int i = 0; i < n; ++i) {
                 const double r = a[i] < 150.0 ? Factorial(a[i]) : -1.0;
                 failed[i] |= r == -1.0;
                 a[i] = r;
@@ -491,7 +537,7 @@ void Apply(const Op& op, double* a, const double* b, bool deg, uint8_t* failed) 
             break;
         case Code::Permute:
         case Code::Combine:
-            for (int i = 0; i < N; ++i) {
+            for (int i = 0; i < n; ++i) {
                 const double m = a[i];
                 const double r = b[i];
                 if (r > m || m < 0 || r < 0 || !IsInt32Value(m) || !IsInt32Value(r)) {
@@ -503,12 +549,12 @@ void Apply(const Op& op, double* a, const double* b, bool deg, uint8_t* failed) 
             }
             break;
         case Code::Power:
-            for (int i = 0; i < N; ++i) {
+            for (int i = 0; i < n; ++i) {
                 a[i] = std::pow(a[i], b[i]);
             }
             break;
         case Code::PowerChecked:
-            for (int i = 0; i < N; ++i) {
+            for (int i = 0; i < n; ++i) {
                 a[i] = std::pow(a[i], b[i]);
                 failed[i] |= Bad(a[i]) | Bad(b[i]);
             }
@@ -521,46 +567,35 @@ void Apply(const Op& op, double* a, const double* b, bool deg, uint8_t* failed) 
         case Code::CubeChecked: {
             const bool checked = op.code == Code::PowerOfChecked ||
                                  op.code == Code::SquareChecked || op.code == Code::CubeChecked;
-            for (int i = 0; i < N; ++i) {
+            for (int i = 0; i < n; ++i) {
                 a[i] = op.code == Code::Square || op.code == Code::SquareChecked ? Squared(a[i], c)
                        : op.code == Code::Cube || op.code == Code::CubeChecked   ? Cubed(a[i], c)
                                                                                : std::pow(a[i], c);
-                failed[i] |= checked & Bad(a[i]);
+                failed[i] |= checked ? Bad(a[i]) : 0;
             }
             break;
         }
         case Code::Multiply:
-            for (int i = 0; i < N; ++i) {
-                failed[i] |= Bad(a[i]) | Bad(b[i]);
-                a[i] = a[i] * b[i];
-            }
+            Lanewise<N>(a, b, failed, badAB, [](auto x, auto y) { return x * y; });
             break;
         case Code::MultiplyBy:
-            for (int i = 0; i < N; ++i) {
-                failed[i] |= Bad(a[i]);
-                a[i] = a[i] * c;
-            }
+            Lanewise<N>(a, a, failed, badA, [c](auto x, auto) { return x * c; });
             break;
         case Code::Divide:
-            for (int i = 0; i < N; ++i) {
-                failed[i] |= Bad(a[i]) | Bad(b[i]) | (b[i] == 0);
-                a[i] = a[i] / b[i];
-            }
+            Lanewise<N>(
+                a, b, failed, [](auto x, auto y) { return Bad(x) | Bad(y) | IsZero(y); },
+                [](auto x, auto y) { return x / y; });
             break;
         case Code::DivideBy:
-            for (int i = 0; i < N; ++i) {
-                failed[i] |= Bad(a[i]);
-                a[i] = a[i] / c;
-            }
+            Lanewise<N>(a, a, failed, badA, [c](auto x, auto) { return x / c; });
             break;
         case Code::DivideInto:
-            for (int i = 0; i < N; ++i) {
-                failed[i] |= Bad(a[i]) | (a[i] == 0);
-                a[i] = c / a[i];
-            }
+            Lanewise<N>(
+                a, a, failed, [](auto x, auto) { return Bad(x) | IsZero(x); },
+                [c](auto x, auto) { return c / x; });
             break;
         case Code::Remainder:
-            for (int i = 0; i < N; ++i) {
+            for (int i = 0; i < n; ++i) {
                 if (!IsFinite(a[i]) || !IsFinite(b[i]) || b[i] == 0) {
                     failed[i] = 1;
                 } else {
@@ -570,7 +605,7 @@ void Apply(const Op& op, double* a, const double* b, bool deg, uint8_t* failed) 
             break;
         case Code::ShiftLeft:
         case Code::ShiftRight:
-            for (int i = 0; i < N; ++i) {
+            for (int i = 0; i < n; ++i) {
                 if (!IsFinite(a[i]) || !IsFinite(b[i])) {
                     failed[i] = 1;
                 } else {
@@ -580,34 +615,19 @@ void Apply(const Op& op, double* a, const double* b, bool deg, uint8_t* failed) 
             }
             break;
         case Code::Add:
-            for (int i = 0; i < N; ++i) {
-                failed[i] |= Bad(a[i]) | Bad(b[i]);
-                a[i] = a[i] + b[i];
-            }
+            Lanewise<N>(a, b, failed, badAB, [](auto x, auto y) { return x + y; });
             break;
         case Code::AddTo:
-            for (int i = 0; i < N; ++i) {
-                failed[i] |= Bad(a[i]);
-                a[i] = a[i] + c;
-            }
+            Lanewise<N>(a, a, failed, badA, [c](auto x, auto) { return x + c; });
             break;
         case Code::Subtract:
-            for (int i = 0; i < N; ++i) {
-                failed[i] |= Bad(a[i]) | Bad(b[i]);
-                a[i] = a[i] - b[i];
-            }
+            Lanewise<N>(a, b, failed, badAB, [](auto x, auto y) { return x - y; });
             break;
         case Code::SubtractFrom:
-            for (int i = 0; i < N; ++i) {
-                failed[i] |= Bad(a[i]);
-                a[i] = a[i] - c;
-            }
+            Lanewise<N>(a, a, failed, badA, [c](auto x, auto) { return x - c; });
             break;
         case Code::SubtractOf:
-            for (int i = 0; i < N; ++i) {
-                failed[i] |= Bad(a[i]);
-                a[i] = c - a[i];
-            }
+            Lanewise<N>(a, a, failed, badA, [c](auto x, auto) { return c - x; });
             break;
     }
 }
@@ -713,11 +733,11 @@ private:
         }
         double a = m_nodes[n.left].value;
         const double b = n.right >= 0 ? m_nodes[n.right].value : 0.0;
-        uint8_t failed = 0;
+        int64_t failed = 0;
         Op op;
         op.code = n.code;
         op.function = n.function;
-        Apply<1>(op, &a, &b, false, &failed);
+        Apply<1>(op, &a, &b, 1, false, &failed);
         if (failed != 0) {
             return false;
         }
@@ -828,11 +848,11 @@ private:
     std::vector<Op>& m_ops;
 };
 
-// Runs the list over N columns, slot k at stack + k * N: the values in stack[0..N), failed[i]
-// set where a check failed.
+// Runs the list over N columns, of which the first n count; slot k at stack + k * N: the values
+// in stack[0..N), failed[i] set where a check failed.
 template <int N>
-void Run(const std::vector<Op>& ops, const double* x, double y, double z, bool deg, double* stack,
-         uint8_t* failed) {
+void Run(const std::vector<Op>& ops, const double* x, int n, double y, double z, bool deg,
+         double* stack, int64_t* failed) {
     for (const Op& op : ops) {
         double* a = stack + op.slot * N;
         switch (op.code) {
@@ -849,13 +869,12 @@ void Run(const std::vector<Op>& ops, const double* x, double y, double z, bool d
                 std::fill_n(a, N, z);
                 break;
             default:
-                Apply<N>(op, a, a + N, deg, failed);
+                Apply<N>(op, a, a + N, n, deg, failed);
                 break;
         }
     }
-    for (int i = 0; i < N; ++i) {
-        failed[i] |= Bad(stack[i]);
-    }
+    Lanewise<N>(
+        stack, stack, failed, [](auto v, auto) { return Bad(v); }, [](auto v, auto) { return v; });
 }
 
 }  // namespace
@@ -934,8 +953,8 @@ void CFormulaProgram::Fallback(CCalcEngine& engine, double x, double y, double z
 void CFormulaProgram::Evaluate(CCalcEngine& engine, double x, double y, double z) const {
     if (m_mode == Mode::Run && engine.m_baseMode == BaseMode::kDecimal) {
         double stack[MAX_TOKENS + 1];
-        uint8_t failed = 0;
-        Run<1>(m_ops, &x, y, z, engine.m_angleMode != AngleMode::kRadians, stack, &failed);
+        int64_t failed = 0;
+        Run<1>(m_ops, &x, 1, y, z, engine.m_angleMode != AngleMode::kRadians, stack, &failed);
         if (failed == 0) {
             engine.m_error = 0;
             engine.m_resultText.clear();
@@ -972,8 +991,8 @@ void CFormulaProgram::EvaluateColumns(CCalcEngine& engine, const double* x, int 
             std::fill(std::copy_n(xs, m, block), block + kBlock, xs[0]);
             xs = block;
         }
-        uint8_t failed[kBlock] = {};
-        Run<kBlock>(m_ops, xs, 0, 0, deg, stack, failed);
+        int64_t failed[kBlock] = {};
+        Run<kBlock>(m_ops, xs, m, 0, 0, deg, stack, failed);
         for (int i = 0; i < m; ++i) {
             ok[first + i] = failed[i] == 0;
             values[first + i] = stack[i];
