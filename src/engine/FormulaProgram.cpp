@@ -387,12 +387,26 @@ bool InExactRange(double a) {
     return m > 0x1p-300 && m < 0x1p300;
 }
 
-// pow(a, two) with two == 2, as the engine computes it: a * a is the correctly rounded square
-// (the fused multiply gives its exact error), which is pow's result away from a tie.
+// x * y - p for p = x * y, to far below a unit in p's last place, without a fused multiply
+// (a call where the processor's is not assumed): each factor splits into its first 26 bits and
+// the rest, whose partial products are exact but for the last, smallest one.
+double High(double v) {
+    return std::bit_cast<double>(std::bit_cast<uint64_t>(v) & 0xFFFFFFFFF8000000u);
+}
+double ProductError(double x, double y, double p) {
+    const double xHigh = High(x);
+    const double xLow = x - xHigh;
+    const double yHigh = High(y);
+    const double yLow = y - yHigh;
+    return (((xHigh * yHigh - p) + xHigh * yLow) + xLow * yHigh) + xLow * yLow;
+}
+
+// pow(a, two) with two == 2, as the engine computes it: a * a is the correctly rounded square,
+// which is pow's result away from a tie.
 double Squared(double a, double two) {
     if (InExactRange(a)) {
         const double p = a * a;
-        const double error = std::fma(a, a, -p);
+        const double error = ProductError(a, a, p);  // a^2 - p
         if (std::fabs(error) <= kClearOfTie * BinadeOf(p) && HasFraction(p)) {
             return p;
         }
@@ -400,14 +414,14 @@ double Squared(double a, double two) {
     return std::pow(a, two);
 }
 
-// pow(a, three) with three == 3: the cube rounded once from its exact double-double parts.
+// pow(a, three) with three == 3: the cube rounded once from its double-double parts.
 double Cubed(double a, double three) {
     if (InExactRange(a)) {
         const double p = a * a;
-        const double pLow = std::fma(a, a, -p);  // a^2 = p + pLow exactly
+        const double pLow = ProductError(a, a, p);  // a^2 = p + pLow
         const double c = p * a;
-        const double cLow = std::fma(p, a, -c);  // p * a = c + cLow exactly
-        const double low = cLow + pLow * a;      // a^3 - c, to 2^-104 of c
+        const double cLow = ProductError(p, a, c);  // p * a = c + cLow
+        const double low = cLow + pLow * a;         // a^3 - c
         const double r = c + low;
         const double error = (c - r) + low;  // a^3 - r
         if (std::fabs(error) <= kClearOfTie * BinadeOf(r) && HasFraction(r)) {
@@ -422,7 +436,8 @@ double Cubed(double a, double three) {
 bool Root(const CalcFunction& sqrt, double a, bool deg, double& result) {
     if (a > 0x1p-1000 && a < 0x1p1000) {
         const double s = std::sqrt(a);
-        const double residual = std::fma(s, s, -a);  // about 2 * s * (s - root)
+        const double q = s * s;
+        const double residual = (q - a) + ProductError(s, s, q);  // about 2 * s * (s - root)
         if (std::fabs(residual) <= 2 * s * (kClearOfTie * BinadeOf(s)) && HasFraction(s)) {
             result = s;
             return true;
