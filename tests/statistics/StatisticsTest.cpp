@@ -174,6 +174,36 @@ TEST(Fit, QuadraticWithLargeOffsetReproducesTheData) {
     EXPECT_EQ(Shown(EstimateX1(fit, 3)), "20,005");
 }
 
+// Coefficients that the data make exactly 0 show 0, not the rounding of the fit, in the result
+// line and in the plot's equation.
+TEST(Fit, CoefficientsWithinTheirErrorBoundShowZero) {
+    const RegressionFit fit =
+        CStatistics(List2({{"1", "3"}, {"2", "12"}, {"4", "48"}})).Fit(M::Quadratic);
+    EXPECT_EQ(Shown(fit.a), "3");
+    EXPECT_EQ(Shown(fit.b), "0");
+    EXPECT_EQ(Shown(fit.c), "0");
+    EXPECT_EQ(EquationText(M::Quadratic, fit), "3*X^2+0*X+0");
+}
+
+// Nine rows between 10000000 and 10000001: the coefficients and the roots to 13 digits, as
+// exact arithmetic gives them.
+TEST(Fit, QuadraticRootsFarFromZero) {
+    CStatList list(2);
+    const char* const x[] = {"10000000",     "10000000.125", "10000000.25",
+                             "10000000.375", "10000000.5",   "10000000.625",
+                             "10000000.75",  "10000000.875", "10000001"};
+    const char* const y[] = {"1.0", "1.6", "2.1", "2.5", "2.6", "2.4", "2.2", "1.5", "0.9"};
+    for (int i = 0; i < 9; ++i) {
+        list.Append(StatRow{x[i], y[i], 1});
+    }
+    const RegressionFit fit = CStatistics(list).Fit(M::Quadratic);
+    EXPECT_EQ(Shown(fit.a, 2, 12), "-6.566233766234e+000");
+    EXPECT_EQ(Shown(fit.b, 2, 12), "1.313246818109e+008");
+    EXPECT_EQ(Shown(fit.c, 2, 12), "-6.566234414857e+014");
+    EXPECT_EQ(Shown(EstimateX1(fit, 1), 2, 12), "1.000000000791e+007");
+    EXPECT_EQ(Shown(EstimateX2(fit, 1), 2, 12), "1.000000097990e+007");
+}
+
 TEST(Fit, WeightedRowsEqualRepeatedRowsForEveryModel) {
     const CStatList weighted = List2({{"1", "2.5", 2}, {"2", "3.9"}, {"3.5", "9", 3}, {"5", "12"}});
     const CStatList repeated = List2({{"1", "2.5"},
