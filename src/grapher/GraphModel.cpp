@@ -121,7 +121,10 @@ void CGraphModel::Resample() {
     for (int k = 0; k < EquationCount(); ++k) {
         // Compiled once and run over all columns, with the values EvaluateFormula would give
         // and failing where it fails.
-        const CFormulaProgram program(m_equations[k].formula);
+        CFormulaProgram& program = m_programs[k];
+        if (!program.CompiledFrom(m_equations[k].formula)) {
+            program.Compile(m_equations[k].formula);
+        }
         double values[kColumns];
         bool ok[kColumns];
         program.EvaluateColumns(engine, xs, kColumns, values, ok);

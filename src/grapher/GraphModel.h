@@ -6,6 +6,7 @@
 
 #include "engine/AngleMode.h"
 #include "engine/FormulaEngine.h"
+#include "engine/FormulaProgram.h"
 #include "grapher/GraphGeometry.h"
 
 class CNumberFormat;
@@ -106,4 +107,8 @@ public:
     std::vector<PointPosition> DataPointPixels() const;
 
     int EquationCount() const;  // m_equationCount clamped to 0..3
+
+private:
+    // The equations compiled by the last sampling pass, compiled again when one has changed.
+    std::array<CFormulaProgram, kMaxEquations> m_programs;
 };

@@ -527,8 +527,8 @@ void CGraphViewDlg::OnStylusUp(QPoint point) {
 }
 
 void CGraphViewDlg::OnSaveGraph() {
-    const QString path =
-        m_host.GetSaveFileName(QStringLiteral("Save As"), QStringLiteral("BMP(*.bmp)"), QString());
+    const QString path = m_host.GetSaveFileName(
+        QStringLiteral("Save As"), QStringLiteral("BMP(*.bmp)"), QStringLiteral("bmp"));
     if (path.isEmpty()) {
         return;
     }

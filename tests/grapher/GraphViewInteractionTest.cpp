@@ -521,7 +521,7 @@ TEST_F(GraphViewSave, WritesThePictureAsThe16ColourBitmap) {
     ASSERT_EQ(m_host.m_fileDialogs.size(), 1u);
     EXPECT_TRUE(m_host.m_fileDialogs[0].save);
     EXPECT_EQ(m_host.m_fileDialogs[0].filter, "BMP(*.bmp)");
-    EXPECT_EQ(m_host.m_fileDialogs[0].defaultSuffix, "");
+    EXPECT_EQ(m_host.m_fileDialogs[0].defaultSuffix, "bmp");
     EXPECT_TRUE(m_host.m_messages.empty());
 
     const QByteArray bytes = Content(Path("graph.bmp"));
