@@ -21,13 +21,15 @@
 #include "modes/CommandBar.h"
 #include "modes/Commands.h"
 #include "modes/ConfigDlg.h"
+#include "modes/HistoryPopup.h"
 #include "modes/TextCrossing.h"
 #include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/ExpressionLine.h"
-#include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
 
 using namespace CalcKeys;
+using namespace ProfileKeys;
 
 namespace {
 
@@ -94,9 +96,9 @@ CCalcDlg::~CCalcDlg() {
 
 void CCalcDlg::OnInitDialog() {
     m_angleMode = AngleMode::Read(m_profile);
-    m_classPos = m_profile.GetProfileInt("Convert", "ClassPos", -1);
-    m_inputTypePos = m_profile.GetProfileInt("Convert", "InputTypePos", -1);
-    m_outputTypePos = m_profile.GetProfileInt("Convert", "OutputTypePos", -1);
+    m_classPos = ReadSetting(m_profile, kClassPos);
+    m_inputTypePos = ReadSetting(m_profile, kInputTypePos);
+    m_outputTypePos = ReadSetting(m_profile, kOutputTypePos);
     m_configDlg->ReadSettings();
     m_macroCount = CMacroStore(m_profile).ReadCount();
     m_history.Load(m_profile);
@@ -104,7 +106,7 @@ void CCalcDlg::OnInitDialog() {
     m_baseMode = BaseMode::kDecimal;
     ApplyKeypad();
     FocusLine();
-    int base = m_profile.GetProfileInt("Config", "Base Type", BaseMode::kDecimal);
+    const int base = ReadSetting(m_profile, kBaseType);
     if (BaseMode::IsInteger(base)) {
         SwitchBase(base);
     }
@@ -113,10 +115,10 @@ void CCalcDlg::OnInitDialog() {
 
 void CCalcDlg::SaveSettings() {
     AngleMode::Write(m_profile, m_angleMode);
-    m_profile.WriteProfileInt("Config", "Base Type", m_baseMode);
-    m_profile.WriteProfileInt("Convert", "ClassPos", m_classPos);
-    m_profile.WriteProfileInt("Convert", "InputTypePos", m_inputTypePos);
-    m_profile.WriteProfileInt("Convert", "OutputTypePos", m_outputTypePos);
+    WriteSetting(m_profile, kBaseType, m_baseMode);
+    WriteSetting(m_profile, kClassPos, m_classPos);
+    WriteSetting(m_profile, kInputTypePos, m_inputTypePos);
+    WriteSetting(m_profile, kOutputTypePos, m_outputTypePos);
     m_history.Save(m_profile);
 }
 
@@ -411,7 +413,7 @@ void CCalcDlg::OnEquals() {
             SetResult(m_errorText);
             AddHistory(m_expression);
         } else {
-            m_lastResult = engine.m_result;
+            m_lastResult = engine.Result();
             const QString text = Format(m_lastResult);
             if (m_history.Empty() || QString::fromStdString(m_history.Newest()) != m_expression) {
                 AddHistory("=" + QString::fromLatin1(BaseMarker(m_baseMode)) + text);
@@ -440,19 +442,9 @@ void CCalcDlg::AddHistory(const QString& text) {
 }
 
 void CCalcDlg::OnHistory() {
-    const auto& entries = m_history.Entries();
-    if (entries.empty()) {
-        FocusLine();
-        return;
-    }
-    std::vector<MenuItem> items;
-    for (int i = m_history.Count() - 1; i >= 0; --i) {
-        QString e = QString::fromStdString(entries[static_cast<size_t>(i)]);
-        items.push_back({i + 1, e.size() > 20 ? e.left(17) + "..." : e});
-    }
-    const int chosen = m_host.TrackPopupMenu(items, QPoint(195, 95), PopupAlign::Right);
-    if (chosen >= 1 && chosen <= m_history.Count()) {
-        InsertHistoryEntry(entries[static_cast<size_t>(chosen - 1)]);
+    if (const std::string* entry =
+            RunHistoryPopup(m_host, m_history, QPoint(195, 95), PopupAlign::Right)) {
+        InsertHistoryEntry(*entry);
     }
     FocusLine();
 }

@@ -1,5 +1,7 @@
 #include "matrix/MatrixDlg.h"
 
+#include <memory>
+
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTextCursor>
@@ -22,8 +24,7 @@ using Id = CMatrixDlg::Id;
 
 ControlTable MatrixControls() {
     ControlTable table;
-    table.push_back(
-        {Id::kTabs, CtrlKind::TabControl, "[M1]|[M2]|[M3]|[M Ans]", 1, 1, 186, 18, CtrlSmallFont});
+    table.push_back({Id::kTabs, CtrlKind::TabControl, "[M1]|[M2]|[M3]|[M Ans]", 1, 1, 186, 18});
     table.push_back({Id::kGrid, CtrlKind::Grid, "", 1, 20, 238, 106});
     table.push_back({Id::kExpression, CtrlKind::MultiLineEdit, "", 2, 128, 236, 28});
     for (const MatrixKeyDef& k : MatrixKeyTable()) {
@@ -258,10 +259,30 @@ void CMatrixDlg::OnEquals() {
         target.row = cell.x() - 1;
         target.col = cell.y() - 1;
     }
-    const MatrixScalarRecipe recipe{m_profile, MacroContext{m_macroCount, m_angleMode, m_baseMode},
-                                    m_formula};
-    const MatrixEqualsResult result =
-        RunMatrixEquals(ToEngineText(m_expression), m_matrices, target, recipe);
+    const std::string line = ToEngineText(m_expression);
+    MatrixEqualsResult result;
+    if (NamesMatrix(line)) {
+        // A matrix evaluation runs off the window, on a copy of the matrices; cancelled, it
+        // leaves everything as it was.
+        struct Work {
+            MatrixStore matrices;
+            MatrixEqualsResult result;
+        };
+        auto work = std::make_shared<Work>(Work{m_matrices, {}});
+        if (!Host().RunLongWork(QStringLiteral("Calculating..."),
+                                [work, line](const std::atomic<bool>&) {
+                                    work->result = RunMatrixPath(line, work->matrices);
+                                })) {
+            FocusLine();
+            return;
+        }
+        m_matrices = std::move(work->matrices);
+        result = std::move(work->result);
+    } else {
+        const MatrixScalarRecipe recipe{
+            m_profile, MacroContext{m_macroCount, m_angleMode, m_baseMode}, m_formula};
+        result = RunMatrixEquals(line, m_matrices, target, recipe);
+    }
     switch (result.path) {
         case MatrixEqualsResult::Path::Matrix:
             ShowMatrixOutcome(result);

@@ -88,6 +88,10 @@ MatrixEqualsResult RunMatrixEquals(std::string_view line, MatrixStore& matrices,
     return ScalarPath(line, matrices, target, recipe);
 }
 
+MatrixEqualsResult RunMatrixPath(std::string_view expression, MatrixStore& matrices) {
+    return MatrixPath(expression, matrices);
+}
+
 bool NamesMatrix(std::string_view expression) {
     for (std::string_view name : kNames) {
         if (expression.find(name) != std::string_view::npos) {
