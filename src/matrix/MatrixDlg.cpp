@@ -7,6 +7,7 @@
 #include <QTextCursor>
 
 #include "macros/MacroStore.h"
+#include "matrix/MatrixState.h"
 #include "modes/AngleKey.h"
 #include "modes/Commands.h"
 #include "modes/ConfigDlg.h"
@@ -46,7 +47,8 @@ struct KeyCommand {
 
 CMatrixDlg::CMatrixDlg(const ModeContext& context)
     : CModeDlg(MatrixControls(), MenuResource(MenuRes::kMatrix), context),
-      m_shownFormat(FormatVariants::MatrixFull()) {
+      m_shownFormat(FormatVariants::MatrixFull()),
+      m_statePath(MatrixStatePath()) {
     m_configDlg = std::make_unique<CConfigDlg>(m_profile, m_host, m_screen, this);
     m_line = ControlAs<QPlainTextEdit>(kExpression);
     m_grid = dynamic_cast<CGridCtrl*>(Control(kGrid));
@@ -92,6 +94,8 @@ void CMatrixDlg::OnInitDialog() {
         m_matrices[static_cast<size_t>(k)].cols = c.m_matrixDefaultCols;
         ResetWidths(k);
     }
+    // The matrices as the mode was last left; a damaged file is set aside without a word.
+    LoadMatrixState(m_statePath, m_matrices);
     m_baseMode = 1;
     m_shownMatrix = 0;
     m_grid->SetCellBackground(QColor(255, 255, 224));
@@ -108,6 +112,7 @@ void CMatrixDlg::SaveSettings() {
     m_profile.WriteProfileInt("Convert", "InputTypePos", m_inputTypePos);
     m_profile.WriteProfileInt("Convert", "OutputTypePos", m_outputTypePos);
     m_history.Save(m_profile);
+    SaveMatrixState(m_statePath, m_matrices);
 }
 
 void CMatrixDlg::Rescale(const CLogicalScreen& screen) {

@@ -141,4 +141,5 @@ private:
     CGridCtrl* m_grid = nullptr;
     CModeHistory m_history{ProfileKeys::kMatrixHistory};
     CNumberFormat m_shownFormat;
+    std::string m_statePath;  // where the matrices are kept between visits; "" for nowhere
 };

@@ -103,16 +103,9 @@ void CMatrixDlg::SaveToFile(int k) {
     if (path.isEmpty()) {
         return;
     }
-    // The file keeps the numbers as the grid shows them.
-    MatrixValue shown;
-    shown.rows = m.rows;
-    shown.cols = m.cols;
-    for (int r = 0; r < m.rows; ++r) {
-        for (int c = 0; c < m.cols; ++c) {
-            shown.At(r, c) = ToEngineText(m_grid->GetItemText(r + 1, c + 1));
-        }
-    }
-    if (!SaveMatrixFile(path.toLocal8Bit().toStdString(), shown)) {
+    // Each cell's full storage text, whatever the display shows: the file loads back to the
+    // same numbers.
+    if (!SaveMatrixFile(path.toLocal8Bit().toStdString(), m)) {
         ShowError(path + " could not be saved.");
     }
 }
