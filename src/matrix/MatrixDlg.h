@@ -119,7 +119,7 @@ private:
     void ResetWidths(int k);
     void SetGridShape(int rows, int cols);
     void FillGrid(int k);
-    QString ShownCell(const std::string& text);
+    QString ShownCell(const MatrixValue& m, int row, int col);
     void ApplyWidths(int k);
     void EnableMatrixButtons(int k);
     void SelectTab(int k);
