@@ -739,4 +739,36 @@ TEST_F(CalcKeyboardTest, ResultLineContextMenuCopiesTheResult) {
     EXPECT_EQ(Line(), "1234*5678");  // Copy, Cut and Paste still act on the expression line
 }
 
+// A negative result of an integer mode is recorded as its 32-bit two's complement and comes
+// back with its sign, by PB and by Up.
+TEST_F(CalcKeyboardTest, NegativeIntegerResultsComeBackSigned) {
+    struct Case {
+        int base;
+        const char* expression;
+        const char* entry;
+        const char* recalled;
+    } cases[] = {
+        {2, "0-1", "=[H]FFFFFFFF", "-1"},
+        {3, "0-10", "=[B]11111111111111111111111111111110", "-2"},
+        {4, "0-7", "=[O]37777777771", "-7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        OpenActive();
+        m_dlg->SwitchBase(c.base);
+        Evaluate(c.expression);
+        ASSERT_EQ(m_dlg->History().Entries().end()[-2], c.entry);
+        m_dlg->SwitchBase(1);
+        SetLine("");
+        m_host.m_popupCommands.push_back(m_dlg->History().Count() - 1);  // the result entry
+        Press(kHistory);
+        EXPECT_EQ(Line(), c.recalled);
+        SetLine("");
+        Key(Qt::Key_Up);
+        EXPECT_EQ(Line(), c.expression);
+        Key(Qt::Key_Up);
+        EXPECT_EQ(Line(), c.recalled);
+    }
+}
+
 }  // namespace
