@@ -434,8 +434,8 @@ bool GrabGrapher(IHost& host, const QDir& dir, int scale) {
             formula.Parse(text);
             view.m_model.AddEquation(std::string(CGraphModel::TitlePrefix(k++)) + text, formula);
         }
-        view.m_model.m_angleMode = AngleMode::kRadians;
-        view.m_model.m_givenRanges = plot.window;
+        view.m_model.SetAngleMode(AngleMode::kRadians);
+        view.m_model.SetGivenRanges(plot.window);
         view.Open();
         ok &= Grab(view, dir, plot.name + suffix);
     }

@@ -21,6 +21,7 @@
 #include "modes/CommandBar.h"
 #include "modes/Commands.h"
 #include "modes/ConfigDlg.h"
+#include "modes/HistoryPopup.h"
 #include "modes/TextCrossing.h"
 #include "platform/Caption.h"
 #include "platform/Colors.h"
@@ -412,7 +413,7 @@ void CCalcDlg::OnEquals() {
             SetResult(m_errorText);
             AddHistory(m_expression);
         } else {
-            m_lastResult = engine.m_result;
+            m_lastResult = engine.Result();
             const QString text = Format(m_lastResult);
             if (m_history.Empty() || QString::fromStdString(m_history.Newest()) != m_expression) {
                 AddHistory("=" + QString::fromLatin1(BaseMarker(m_baseMode)) + text);
@@ -441,19 +442,9 @@ void CCalcDlg::AddHistory(const QString& text) {
 }
 
 void CCalcDlg::OnHistory() {
-    const auto& entries = m_history.Entries();
-    if (entries.empty()) {
-        FocusLine();
-        return;
-    }
-    std::vector<MenuItem> items;
-    for (int i = m_history.Count() - 1; i >= 0; --i) {
-        QString e = QString::fromStdString(entries[static_cast<size_t>(i)]);
-        items.push_back({i + 1, e.size() > 20 ? e.left(17) + "..." : e});
-    }
-    const int chosen = m_host.TrackPopupMenu(items, QPoint(195, 95), PopupAlign::Right);
-    if (chosen >= 1 && chosen <= m_history.Count()) {
-        InsertHistoryEntry(entries[static_cast<size_t>(chosen - 1)]);
+    if (const std::string* entry =
+            RunHistoryPopup(m_host, m_history, QPoint(195, 95), PopupAlign::Right)) {
+        InsertHistoryEntry(*entry);
     }
     FocusLine();
 }

@@ -319,7 +319,7 @@ void CGraphViewDlg::OnInitDialog() {
         equations->addItem(QString::fromStdString(m_model.m_equations[k].title));
     }
     equations->setCurrentIndex(equations->count() > 0 ? 0 : -1);
-    SetCaption(kAngle, AngleMode::Caption(AngleMode::FromNumber(m_model.m_angleMode)));
+    SetCaption(kAngle, AngleMode::Caption(AngleMode::FromNumber(m_model.Angle())));
     update();
     OnCal();
 }

@@ -6,6 +6,7 @@
 #include "matrix/MatrixFile.h"
 #include "matrix/MatrixSizeDlg.h"
 #include "modes/ConfigDlg.h"
+#include "modes/TextCrossing.h"
 #include "platform/GridCtrl.h"
 
 // The grid: one of the four matrices at a time, its column widths, the tabs, cell edits and
@@ -24,7 +25,7 @@ void CMatrixDlg::SelectTab(int k) {
 QString CMatrixDlg::FormatShown(double v) {
     m_shownFormat.m_displayType = m_configDlg->m_matrixDisplayType;
     m_shownFormat.m_precision = m_configDlg->m_matrixPrecision;
-    return Widen(m_shownFormat.FormatNumber(v));
+    return FromEngineText(m_shownFormat.FormatNumber(v));
 }
 
 QString CMatrixDlg::ShownCell(const std::string& text) {
