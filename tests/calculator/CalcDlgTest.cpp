@@ -416,16 +416,26 @@ TEST_F(CalcDlgTest, ConfigRedisplaysTheLastResult) {
     EXPECT_EQ(m_store.GetProfileInt("Config", "Display Type", 0), 1);
 }
 
-TEST_F(CalcDlgTest, ConverterGetsOneWithoutAValidResult) {
-    Open();
-    Evaluate("1/0");
-    QString handed;
-    m_host.m_modalScripts.push_back([&handed](QDialog& d) {
-        handed = static_cast<CConverterDlg&>(d).m_valueText;
-        return static_cast<int>(QDialog::Rejected);
-    });
-    Press(kConvert);
-    EXPECT_EQ(handed, "1");
+// The converter opens with the last result, 0 included; only no result at all gives 1.
+TEST_F(CalcDlgTest, ConverterOpensWithTheLastResult) {
+    struct Case {
+        const char* expression;  // nullptr: none evaluated
+        const char* handed;
+    } cases[] = {{nullptr, "1"}, {"1/0", "1"}, {"5-5", "0"}, {"0-2.5", "-2.5"}, {"", "1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression ? c.expression : "(none)");
+        Open();
+        if (c.expression != nullptr) {
+            Evaluate(c.expression);
+        }
+        QString handed;
+        m_host.m_modalScripts.push_back([&handed](QDialog& d) {
+            handed = static_cast<CConverterDlg&>(d).m_valueText;
+            return static_cast<int>(QDialog::Rejected);
+        });
+        Press(kConvert);
+        EXPECT_EQ(handed, c.handed);
+    }
 }
 
 TEST_F(CalcDlgTest, ConverterHandsValuesAndPositionsBackAndForth) {
