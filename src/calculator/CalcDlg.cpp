@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextCursor>
+#include <cmath>
 #include <cstdlib>
 
 #include "calculator/CalcKeypad.h"
@@ -476,7 +477,16 @@ void CCalcDlg::SwitchBase(int target) {
 
 void CCalcDlg::OnMemory() {
     MemoryPopup popup{m_errorText.isEmpty(), m_lastResult, &m_memory};
-    popup.recallMemory = [this] { InsertText(Format(m_memory, DisplayType::kFloating)); };
+    popup.recallMemory = [this] {
+        const QString text = Format(m_memory, DisplayType::kFloating);
+        if (!std::isfinite(m_memory)) {
+            // An overflowed register holds no number to insert; its message goes where
+            // results go.
+            SetResult(text);
+            return;
+        }
+        InsertText(text);
+    };
     popup.recallMemVar = [this] {
         QString text;
         if (RecallMemVar(text)) {

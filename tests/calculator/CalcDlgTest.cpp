@@ -375,6 +375,20 @@ TEST_F(CalcDlgTest, MemoryRegister) {
     EXPECT_EQ(Line(), "5");
 }
 
+// An overflowed register has no number to recall: the line stays, the result line tells why.
+TEST_F(CalcDlgTest, RecallOfAnOverflowedMemoryInsertsNothing) {
+    Open();
+    Evaluate("1e308");
+    m_host.m_popupCommands = {CCalcDlg::kMemoryPlus, CCalcDlg::kMemoryPlus,
+                              CCalcDlg::kMemoryRecall};
+    Press(kMemory);
+    Press(kMemory);
+    SetLine("7+");
+    Press(kMemory);
+    EXPECT_EQ(Line(), "7+");
+    EXPECT_EQ(m_dlg->ResultText(), "Out of range(overflow or underflow)");
+}
+
 TEST_F(CalcDlgTest, MemoryPopupAfterAFailure) {
     Open();
     Evaluate("1/0");
