@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <cstdio>
 
@@ -510,6 +511,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tav-screenshots: cannot create %s\n", qPrintable(dir.path()));
         return 1;
     }
+    // What the modes keep between runs stays out of the pictures and out of the user's state.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     bool ok = true;
     CSilentHost host;
 
