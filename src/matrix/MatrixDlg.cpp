@@ -309,6 +309,7 @@ void CMatrixDlg::ShowMatrixOutcome(const MatrixEqualsResult& result) {
         EnableMatrixButtons(kAnswer);
     } else {
         m_lastResult = 0;
+        m_hasResult = false;
         ShowError(FromEngineText(result.message));
     }
     AddHistory(m_expression);
@@ -320,11 +321,13 @@ void CMatrixDlg::ShowScalarOutcome(const MatrixEqualsResult& result,
     m_errorText = FromEngineText(result.errorText);
     if (!m_errorText.isEmpty()) {
         m_lastResult = 0;
+        m_hasResult = false;
         ShowError(FromEngineText(result.message));
         FocusLine(true);
         return;
     }
     m_lastResult = result.value;
+    m_hasResult = true;
     if (result.cellWritten) {
         const int row = target.row + 1;
         const int col = target.col + 1;

@@ -70,6 +70,7 @@ public:
     QString m_expression;
     QString m_errorText;
     double m_lastResult = 0;
+    bool m_hasResult = false;  // a scalar "=" has given m_lastResult
     int32_t m_angleMode = AngleMode::kDegrees;
     int m_baseMode = 1;
     int m_macroCount = 0;
