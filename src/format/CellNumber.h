@@ -7,6 +7,10 @@
 // The decimal point is always "." whatever the C locale says.
 double ParseCellNumber(std::string_view text);
 
+// The part of text that ParseCellNumber converts: its leading number within the first 47
+// characters, blanks skipped; empty when there is none.
+std::string_view CellNumberPrefix(std::string_view text);
+
 // Whether text is exactly one decimal number (optional sign, digits with an optional point,
 // an optional exponent with "e" or "E") whose value is finite.
 bool IsNumberText(std::string_view text);

@@ -8,6 +8,7 @@
 #include "statistics/StatDataList.h"
 
 class CConfigDlg;
+class CStatStateFile;
 
 // What the one- and two-variable statistics dialogs share beyond the data entry: the result
 // line and its last result, the display settings with the embedded configuration dialog, and
@@ -32,10 +33,12 @@ protected:
     void ShowResult(double value);
     void ColorDataControls();
     void OnConfig() override;
+    void SaveSettings() override;
     QWidget* ClipboardTarget() const override;
 
     std::unique_ptr<CStatDataList> m_data;
     std::unique_ptr<CConfigDlg> m_configDlg;
+    std::unique_ptr<CStatStateFile> m_stateFile;
     CNumberFormat m_format;
     double m_lastResult = 0;
     QString m_errorText;

@@ -233,6 +233,23 @@ TEST_F(MatrixDlgTest, MatrixExpressionsGoToTheEngine) {
     EXPECT_EQ(Shown(), "1 2 3; 4 5 6; 7 8 10");
 }
 
+TEST_F(MatrixDlgTest, MatrixEvaluationRunsOffTheWindowAndACancelChangesNothing) {
+    Open();
+    Fill(0, "1 2; 3 4");
+    m_host.m_cancelLongWork = true;
+    EXPECT_EQ(Evaluate("[M1]*2"), "1 2; 3 4");
+    EXPECT_EQ(m_host.m_longWorks, QStringList{"Calculating..."});
+    EXPECT_EQ(m_dlg->SelectedTab(), 0);
+    EXPECT_TRUE(m_dlg->History().empty());
+    EXPECT_TRUE(m_host.m_messages.empty());
+    m_host.m_cancelLongWork = false;
+    EXPECT_EQ(Evaluate("[M1]*2"), "2 4; 6 8");
+    // The scalar path is quick and stays on the window.
+    ChooseTab(0);
+    Evaluate("1+1");
+    EXPECT_EQ(m_host.m_longWorks.size(), 2);
+}
+
 TEST_F(MatrixDlgTest, KeysEditTheExpressionLine) {
     Open();
     SetLine("1abc2");
