@@ -255,6 +255,20 @@ TEST(Resample, ThreeCurvesAndARefusedWindow) {
     EXPECT_EQ(m.HorizontalAxis(), 0);
 }
 
+// The model keeps each equation's compiled form between passes; an equation replaced in place,
+// or the angle mode changed, must show in the next pass.
+TEST(Resample, AChangedEquationOrAngleModeIsSampledAnew) {
+    CGraphModel m = Sampled({"x"});
+    m.m_equations[0].formula = Parsed("-x");
+    m.Resample();
+    EXPECT_EQ(m.m_samples[0], Sampled({"-x"}).m_samples[0]);
+    m.m_equations[0].formula = Parsed("sin x");
+    m.Resample();
+    m.m_angleMode = 1;
+    m.Resample();
+    EXPECT_EQ(m.m_samples[0][0].y, 176);  // sin(-10 deg) = -0.174
+}
+
 TEST(GraphModel, OpeningFormatsTheLabelsAndSamples) {
     CGraphModel m;
     m.AddEquation("R:F1(X)=x", Parsed("x"));
