@@ -2,6 +2,8 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include <QCommandLineParser>
 #include <QDialog>
@@ -17,9 +19,61 @@
 #include "platform/QuitSignals.h"
 #include "profile/SettingsProfile.h"
 
+namespace {
+
+const char* const kAnswerWords[] = {"-h", "--help", "-?", "--help-all", "-v", "--version"};
+
+void NameApplication() {
+    QCoreApplication::setOrganizationName("Tav Calculator");
+    QCoreApplication::setApplicationName("Tav Calculator");
+    QCoreApplication::setApplicationVersion(TAV_VERSION);
+}
+
+// The options of both passes: the one before a display is opened and the one of the program.
+QCommandLineOption DeclareOptions(QCommandLineParser& parser) {
+    parser.setApplicationDescription(kAppCaption);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    QCommandLineOption scaleOption(
+        "scale",
+        "Scale the 240 x 320 screen by the whole factor <n> for this run (default: the factor "
+        "last chosen with Ctrl+Plus and Ctrl+Minus, else the largest within two thirds of the "
+        "screen's height).",
+        "n");
+    parser.addOption(scaleOption);
+    return scaleOption;
+}
+
+}  // namespace
+
+int CCalcApp::AnswerWithoutDisplay(int& argc, char** argv) {
+    bool asked = false;
+    for (int i = 1; i < argc && !asked; ++i) {
+        for (const char* word : kAnswerWords) {
+            asked = asked || std::strcmp(argv[i], word) == 0;
+        }
+    }
+    if (!asked) {
+        return -1;
+    }
+    // A core application needs no display; process() prints the answer and exits.
+    QCoreApplication core(argc, argv);
+    NameApplication();
+    QCommandLineParser parser;
+    DeclareOptions(parser);
+    parser.process(core);
+    return 0;
+}
+
 CCalcApp::CCalcApp(int& argc, char** argv) : m_app(argc, argv) {}
 
 void CCalcApp::OnQuitRequest() {
+    // Long work waits in a loop of its own: cancel it, then exit once its caller is done.
+    if (m_host && m_host->LongWorkRunning()) {
+        m_host->CancelLongWork();
+        QTimer::singleShot(10, &m_app, [this] { OnQuitRequest(); });
+        return;
+    }
     // A modal dialog runs a loop of its own: end it first, then exit from the main loop.
     if (QWidget* modal = QApplication::activeModalWidget()) {
         if (auto* dialog = qobject_cast<QDialog*>(modal)) {
@@ -44,9 +98,7 @@ CCalcApp::~CCalcApp() {
 }
 
 bool CCalcApp::InitInstance() {
-    QCoreApplication::setOrganizationName("Tav Calculator");
-    QCoreApplication::setApplicationName("Tav Calculator");
-    QCoreApplication::setApplicationVersion(TAV_VERSION);
+    NameApplication();
     QApplication::setStyle("Fusion");
     // Qt applies the user's locale; numbers are always read and written with a "." here.
     std::setlocale(LC_NUMERIC, "C");
@@ -57,16 +109,7 @@ bool CCalcApp::InitInstance() {
 #endif
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(kAppCaption);
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption scaleOption(
-        "scale",
-        "Scale the 240 x 320 screen by the whole factor <n> for this run (default: the factor "
-        "last chosen with Ctrl+Plus and Ctrl+Minus, else the largest within two thirds of the "
-        "screen's height).",
-        "n");
-    parser.addOption(scaleOption);
+    const QCommandLineOption scaleOption = DeclareOptions(parser);
     parser.process(m_app);
 
     m_profile = std::make_unique<CSettingsProfile>();
@@ -90,6 +133,7 @@ bool CCalcApp::InitInstance() {
 
     auto host = std::make_unique<CQtHost>(nullptr, logical);
     CQtHost& qtHost = *host;
+    m_qtHost = &qtHost;
     m_host = std::move(host);
     if (m_profile->RecoveredFromCorruption()) {
         m_host->MessageBox(m_profile->RecoveryMessage(), kAppCaption, MsgIcon::Exclamation,
@@ -106,5 +150,17 @@ int CCalcApp::Run() {
     if (!InitInstance()) {
         return 1;
     }
-    return QApplication::exec();
+    return Exec();
+}
+
+int CCalcApp::Exec() {
+    const int status = QApplication::exec();
+    // A cancelled work may still be ending on its thread, using what static destruction would
+    // tear down; the settings are on disk by now, so the program ends without it.
+    m_frame.reset();
+    if (m_qtHost != nullptr && m_qtHost->WorksStillRunning() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

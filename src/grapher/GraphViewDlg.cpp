@@ -6,8 +6,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "grapher/GraphImageFile.h"
 #include "grapher/GraphPainter.h"
@@ -15,7 +18,7 @@
 #include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/DataExchange.h"
-#include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
 
 namespace {
 
@@ -120,15 +123,15 @@ QPixmap ToolIcon(int command, int scale) {
 
 const std::vector<CGraphViewDlg::ToolButtonDef>& CGraphViewDlg::ToolButtons() {
     static const std::vector<ToolButtonDef> buttons = {
-        {kGraphOptions, "Graph Options"},
-        {kZoomIn, "Zoom In"},
-        {kZoomOut, "Zoom Out"},
-        {kReset, "Reset"},
-        {kUndo, "Undo"},
-        {kMoveLeft, "Move Left"},
-        {kMoveRight, "Move Right"},
-        {kMoveUp, "Move Up"},
-        {kMoveDown, "Move Down"},
+        {kGraphOptions, "Graph Options", ""},
+        {kZoomIn, "Zoom In", "+"},
+        {kZoomOut, "Zoom Out", "-"},
+        {kReset, "Reset", "Home"},
+        {kUndo, "Undo", "Ctrl+Z"},
+        {kMoveLeft, "Move Left", "Ctrl+Left"},
+        {kMoveRight, "Move Right", "Ctrl+Right"},
+        {kMoveUp, "Move Up", "Ctrl+Up"},
+        {kMoveDown, "Move Down", "Ctrl+Down"},
     };
     return buttons;
 }
@@ -150,8 +153,11 @@ CGraphViewDlg::CGraphViewDlg(IProfile& profile, IHost& host, const CLogicalScree
         SetControlColors(id, Colors::kBlack, Colors::kLightGreen);
     }
     SetControlColors(kCal, Colors::kEqualsText, kCalBack);
+    Control(kSaveGraph)->setToolTip("Save Graph (Ctrl+S)");
+    Control(kClose)->setToolTip("Close (Esc)");
     ApplyButtonFonts();
     BuildToolBar();
+    BuildKeys();
     CheckControl(kTrace, true);
     DdxSetDouble(XValueEdit(), 0);
 
@@ -198,7 +204,13 @@ void CGraphViewDlg::BuildToolBar() {
     for (const ToolButtonDef& def : ToolButtons()) {
         auto* button = new QToolButton(bar);
         button->setObjectName(QString::number(def.command));
-        button->setToolTip(QString::fromLatin1(def.name));
+        const QString name = QString::fromLatin1(def.name);
+        button->setToolTip(*def.key ? name + " (" +
+                                          QKeySequence(QString::fromLatin1(def.key))
+                                              .toString(QKeySequence::NativeText) +
+                                          ")"
+                                    : name);
+        button->setAccessibleName(name);
         button->setAutoRaise(true);
         button->setIcon(QIcon(ToolIcon(def.command, scale)));
         button->setIconSize(QSize(16, 16) * scale);
@@ -209,6 +221,67 @@ void CGraphViewDlg::BuildToolBar() {
         x += 26;
     }
     bar->show();
+}
+
+void CGraphViewDlg::BuildKeys() {
+    // Window shortcuts: the "X =" edit keeps the keys it edits with (arrows, Home, Ctrl+Z, the
+    // signs), since a line edit claims them before any shortcut.
+    struct KeyDef {
+        const char* key;
+        std::function<void(CGraphViewDlg&)> run;
+    };
+    static const std::vector<KeyDef> keys = {
+        {"Left", [](CGraphViewDlg& v) { v.TraceBy(-1); }},
+        {"Right", [](CGraphViewDlg& v) { v.TraceBy(+1); }},
+        {"Shift+Left", [](CGraphViewDlg& v) { v.TraceBy(-10); }},
+        {"Shift+Right", [](CGraphViewDlg& v) { v.TraceBy(+10); }},
+        {"Up", [](CGraphViewDlg& v) { v.SelectEquationBy(-1); }},
+        {"Down", [](CGraphViewDlg& v) { v.SelectEquationBy(+1); }},
+        {"=", [](CGraphViewDlg& v) { v.OnToolCommand(kZoomIn); }},  // the + key unshifted
+        {"Ctrl+S", [](CGraphViewDlg& v) { v.OnSaveGraph(); }},
+    };
+    auto add = [this](const char* key, std::function<void()> run) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), this);
+        connect(shortcut, &QShortcut::activated, this, std::move(run));
+    };
+    for (const KeyDef& def : keys) {
+        add(def.key, [this, &def] { def.run(*this); });
+    }
+    for (const ToolButtonDef& def : ToolButtons()) {
+        if (*def.key) {
+            const int command = def.command;
+            add(def.key, [this, command] { OnToolCommand(command); });
+        }
+    }
+}
+
+void CGraphViewDlg::TraceBy(int columns) {
+    using namespace PlotArea;
+    EndRubberBand();
+    const GraphRanges& r = m_navigator.m_current;
+    bool ok = false;
+    const double x = XValueEdit()->text().toDouble(&ok);
+    // The column nearest to "X =", the middle one when it holds no number.
+    int column = (kLeft + kRight) / 2;
+    if (ok && std::isfinite(x)) {
+        const double at = kLeft + (x - r.xMin) * (kRight - kLeft) / (r.xMax - r.xMin);
+        column = static_cast<int>(std::lround(std::clamp(at, double(kLeft), double(kRight))));
+    }
+    column = std::clamp(column + columns, kLeft, kRight);
+    ShowX(PixelToX(r, column));
+    OnCal();
+}
+
+void CGraphViewDlg::SelectEquationBy(int step) {
+    QComboBox* equations = EquationCombo();
+    if (equations->count() == 0) {
+        return;
+    }
+    const int index = std::clamp(equations->currentIndex() + step, 0, equations->count() - 1);
+    equations->setCurrentIndex(index);
+    if (m_trace && index < ResultsCombo()->count()) {
+        ResultsCombo()->setCurrentIndex(index);
+    }
 }
 
 QToolButton* CGraphViewDlg::ToolButton(int command) const {
@@ -229,8 +302,10 @@ QLineEdit* CGraphViewDlg::XValueEdit() const {
 }
 
 void CGraphViewDlg::OnInitDialog() {
-    m_displayType = m_profile.GetProfileInt("Config", "Display Type", 3);
-    m_precision = std::clamp(m_profile.GetProfileInt("Config", "Precision", 5), 0, 12);
+    m_displayType = ReadSetting(m_profile, ProfileKeys::kDisplayType);
+    // The range labels fall back to five digits, not the calculator's seven.
+    const ProfileIntKey& precision = ProfileKeys::kPrecision;
+    m_precision = std::clamp(m_profile.GetProfileInt(precision.section, precision.entry, 5), 0, 12);
     m_trace = true;
     CheckControl(kTrace, true);
     m_rubberBand = false;
@@ -244,7 +319,7 @@ void CGraphViewDlg::OnInitDialog() {
         equations->addItem(QString::fromStdString(m_model.m_equations[k].title));
     }
     equations->setCurrentIndex(equations->count() > 0 ? 0 : -1);
-    SetCaption(kAngle, m_model.m_angleMode == 1 ? "DEG" : "RAD");
+    SetCaption(kAngle, AngleMode::Caption(AngleMode::FromNumber(m_model.m_angleMode)));
     update();
     OnCal();
 }
@@ -469,8 +544,8 @@ QImage CGraphViewDlg::RenderGraphImageOf(int scale) const {
 void CGraphViewDlg::paintEvent(QPaintEvent* event) {
     CDialogBase::paintEvent(event);
     QPainter p(this);
+    p.drawImage(0, 0, RenderWindowImage(m_model, Screen().Scale()));
     p.scale(Screen().Scale(), Screen().Scale());
-    PaintGraph(p, m_model);
     if (m_rubberBand && m_dragCurrent != m_dragStart) {
         // Inverted, as the rectangle has always been drawn over the picture.
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

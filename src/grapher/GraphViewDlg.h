@@ -20,9 +20,9 @@ class QToolButton;
 // given window, options, data points) and runs the window modally:
 //
 //   CGraphViewDlg view(profile, host, screen, this);
-//   view.m_model.AddEquation("R:F1(X)=x^2", parsed);  // parsed: a CFormulaEngine, m_argType 0
-//   view.m_model.m_givenRanges = {-10, 10, -10, 10};   // a window CheckRanges accepts
-//   host.RunModal(view);
+//   view.m_model.AddEquation("R:F1(X)=x^2", parsed);  // parsed: a CFormulaEngine, m_argType
+//   FormulaArgs::kX view.m_model.m_givenRanges = {-10, 10, -10, 10};   // a window CheckRanges
+//   accepts host.RunModal(view);
 //
 // Opening samples every curve once; painting only draws the stored samples.
 class CGraphViewDlg : public CDialogBase {
@@ -52,7 +52,8 @@ public:
     };
     struct ToolButtonDef {
         int command;
-        const char* name;  // tool tip
+        const char* name;  // tool tip and accessible name
+        const char* key;   // its key (QKeySequence text), "" for none; the tip names it
     };
     static const std::vector<ToolButtonDef>& ToolButtons();
     static constexpr int kToolBarHeight = 26;
@@ -86,6 +87,11 @@ public:
     void OnCal();
     // Every toolbar button arrives here.
     void OnToolCommand(int command);
+    // Left and Right keys: trace the column `columns` to the right (negative: left) of the one
+    // "X =" stands on, as a tap there with trace on would.
+    void TraceBy(int columns);
+    // Up and Down keys: the next (+1) or previous (-1) equation of the combo, and its value.
+    void SelectEquationBy(int step);
     // "Graph Options": the options dialog on the current window and flags.
     void OnGraphOptions();
     // Stylus (mouse) events in logical window pixels.
@@ -121,6 +127,7 @@ protected:
 
 private:
     void BuildToolBar();
+    void BuildKeys();
     void ApplyButtonFonts();
     // Shows a refused step's message; after a change, the labels (plain after Graph Options),
     // the samples and the picture.

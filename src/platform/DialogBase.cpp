@@ -223,6 +223,11 @@ void CDialogBase::Place(const Placed& placed) {
     QFont font = (placed.style & CtrlSmallFont) ? SmallFont() : NormalFont();
     font.setBold((placed.style & CtrlBold) != 0);
     placed.widget->setFont(font);
+    // The parts of a scroll area (scroll bars, headers, the viewport) keep the font they were
+    // polished with once a style sheet is set, so they get it too.
+    for (QWidget* part : placed.widget->findChildren<QWidget*>()) {
+        part->setFont(font);
+    }
 }
 
 void CDialogBase::SetLogicalSize(int w, int h) {
@@ -233,14 +238,15 @@ void CDialogBase::SetLogicalSize(int w, int h) {
 void CDialogBase::Rescale(const CLogicalScreen& screen) {
     m_screen = screen;
     setFont(NormalFont());
+    // The sheet first: scroll areas lay out their bars when they are resized below.
+    m_faceSheetDirty = !m_faces.empty();  // the focus frame follows the scale
+    UpdateFaceSheet();
     for (const Placed& placed : m_layout) {
         Place(placed);
     }
     for (const auto& [widget, colors] : m_colors) {
         ApplyColors(widget, colors);
     }
-    m_faceSheetDirty = !m_faces.empty();  // the focus frame follows the scale
-    UpdateFaceSheet();
     setFixedSize(m_screen.ToPhysical(m_logicalSize));
 }
 
@@ -401,6 +407,11 @@ void CDialogBase::UpdateFaceSheet() {
     m_sheetScale = scale;
     QString sheet;
     if (scale > 1) {
+        // Scroll bars too stay one width for every scale, a hairline at 3.
+        sheet += QStringLiteral(
+                     "QScrollBar:vertical { width: %1px; }"
+                     "QScrollBar:horizontal { height: %1px; }")
+                     .arg(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) * scale);
         // The style draws check and radio marks at one size for every scale; at a larger
         // scale they would be dots beside their captions.
         const QStyle* base = QApplication::style();

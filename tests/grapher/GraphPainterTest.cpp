@@ -150,4 +150,34 @@ TEST(GraphPainter, LargerScaleDrawsAtDeviceResolution) {
     EXPECT_GT(split, 0);
 }
 
+// The colours on the pixels of a curve drawn steeply between two samples: only the curve's and
+// the background's at scale 1, shades between them from scale 2 on.
+TEST(GraphPainter, LinesBetweenSamplesAreSmoothFromScale2) {
+    CGraphModel m = Model({"x*x*x/100"});
+    m.m_grid = false;
+    for (int scale : {1, 2, 3}) {
+        SCOPED_TRACE(scale);
+        const QImage image = RenderGraphImage(m, scale);
+        int shades = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                shades += c.red() == 255 && c.green() > 0 && c.green() < 255 ? 1 : 0;
+            }
+        }
+        if (scale == 1) {
+            EXPECT_EQ(shades, 0);
+        } else {
+            EXPECT_GT(shades, 100);
+        }
+        // The samples stay whole logical pixels in the curve's colour.
+        const PixelSample s = m.m_samples[0][40];
+        for (int d = 0; d < scale; ++d) {
+            EXPECT_EQ(
+                image.pixelColor((s.x - kImageLeft) * scale + d, (s.y - kImageTop) * scale + d),
+                kRed);
+        }
+    }
+}
+
 }  // namespace

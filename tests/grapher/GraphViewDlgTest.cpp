@@ -117,15 +117,15 @@ TEST(GraphViewDlg, DisplaySettingsFromTheStoreAndTheToolbar) {
         EXPECT_EQ(other.m_precision, read) << stored;
     }
 
-    QStringList tips;
+    QStringList names;
     for (const auto& def : CGraphViewDlg::ToolButtons()) {
         QToolButton* button = view.ToolButton(def.command);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->objectName(), QString::number(def.command));
-        tips << button->toolTip();
+        names << button->accessibleName();
     }
-    EXPECT_EQ(tips, QStringList({"Graph Options", "Zoom In", "Zoom Out", "Reset", "Undo",
-                                 "Move Left", "Move Right", "Move Up", "Move Down"}));
+    EXPECT_EQ(names, QStringList({"Graph Options", "Zoom In", "Zoom Out", "Reset", "Undo",
+                                  "Move Left", "Move Right", "Move Up", "Move Down"}));
 }
 
 TEST(GraphViewDlg, TheWindowShowsThePictureAtEveryScale) {

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <ostream>
 #include <string>
@@ -243,6 +244,133 @@ TEST_F(GraphViewInteraction, SmallDragsDoNotZoomAndAZeroWidthIsRefused) {
     EXPECT_EQ(m_host.MessageTexts(), QStringList({"Can not draw graph(X min = X max)"}));
     EXPECT_EQ(m_host.m_messages[0].icon, MsgIcon::Stop);
     EXPECT_EQ(Shown(), (GraphRanges{1e16, 1e16 + 2, -10, 10}));
+}
+
+// The keyboard of the plot window, as the user types: the window active, keys from the focus.
+class GraphViewKeys : public GraphViewInteraction {
+protected:
+    void OpenActive(std::initializer_list<const char*> formulas) {
+        Open(formulas);
+        m_view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_view.get()));
+        Control(View::kTrace)->setFocus();
+    }
+    QWidget* Control(int id) const { return m_view->Control(id); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : m_view.get(), key, mods);
+    }
+};
+
+TEST_F(GraphViewKeys, LeftAndRightTraceByAColumnAndShiftByTen) {
+    // Column c stands for X = -10 + 20 (c - 4) / 230; "X =" 0 lies nearest column 119.
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* x;        // 2/23, 25/23, -10, -10 + 2/23
+        const char* results;  // the first equation's line
+    };
+    const Step kSteps[] = {
+        {Qt::Key_Right, Qt::NoModifier, "0.086956521739", "R:F1(X) = 0.086956521739"},
+        {Qt::Key_Right, Qt::ShiftModifier, "0.95652173913", "R:F1(X) = 0.95652173913"},
+        {Qt::Key_Left, Qt::NoModifier, "0.869565217391", "R:F1(X) = 0.869565217391"},
+        {Qt::Key_Left, Qt::ShiftModifier, "0", "R:F1(X) = 0"},
+    };
+    OpenActive({"x", "x^2"});
+    for (const Step& s : kSteps) {
+        SCOPED_TRACE(s.x);
+        Key(s.key, s.mods);
+        EXPECT_EQ(XText(), s.x);
+        ASSERT_EQ(Results().size(), 2);
+        EXPECT_EQ(Results()[0], s.results);
+    }
+    for (int k = 0; k < 13; ++k) {
+        Key(Qt::Key_Left, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(XText(), "-10") << "the trace stops at the first column";
+    Key(Qt::Key_Right);
+    // Cal squares the shown X: 9.913043478261^2 = 98.268431001892945...
+    EXPECT_EQ(Results(), QStringList({"R:F1(X) = -9.913043478261", "G:F2(X) = 98.268431001893"}));
+    EXPECT_EQ(Shown(), GraphRanges{}) << "tracing leaves the window as it is";
+
+    // In the "X =" edit the arrows move the caret.
+    m_view->XValueEdit()->setFocus();
+    m_view->XValueEdit()->setCursorPosition(0);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(m_view->XValueEdit()->cursorPosition(), 1);
+    EXPECT_EQ(XText(), "-9.913043478261");
+}
+
+TEST_F(GraphViewKeys, UpAndDownSwitchTheTracedEquation) {
+    OpenActive({"x", "x^2", "1/x"});
+    const int kWant[] = {1, 2, 2, 1, 0, 0};  // Down, Down, Down, Up, Up, Up
+    const Qt::Key kKeys[] = {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                             Qt::Key_Up,   Qt::Key_Up,   Qt::Key_Up};
+    for (int k = 0; k < 6; ++k) {
+        Key(kKeys[k]);
+        EXPECT_EQ(m_view->EquationCombo()->currentIndex(), kWant[k]) << k;
+        EXPECT_EQ(m_view->ResultsCombo()->currentIndex(), kWant[k]) << k;
+    }
+}
+
+TEST_F(GraphViewKeys, ZoomMoveResetAndUndoKeysStepTheWindow) {
+    struct KeyCase {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        GraphRanges after;
+    };
+    const KeyCase kCases[] = {
+        {"+", Qt::Key_Plus, Qt::NoModifier, {-6, 6, -6, 6}},
+        {"= (the + key unshifted)", Qt::Key_Equal, Qt::NoModifier, {-6, 6, -6, 6}},
+        {"-", Qt::Key_Minus, Qt::NoModifier, {-14, 14, -14, 14}},
+        {"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier, {-14, 6, -10, 10}},
+        {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier, {-6, 14, -10, 10}},
+        {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier, {-10, 10, -6, 14}},
+        {"Ctrl+Down", Qt::Key_Down, Qt::ControlModifier, {-10, 10, -14, 6}},
+    };
+    for (const KeyCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        OpenActive({"x"});
+        Key(c.key, c.mods);
+        ExpectWindow(Shown(), c.after);
+        EXPECT_FALSE(m_view->m_navigator.m_atInitialWindow);
+    }
+    OpenActive({"x"});
+    Key(Qt::Key_Plus);
+    Key(Qt::Key_Plus);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ExpectWindow(Shown(), {-6, 6, -6, 6});
+    Key(Qt::Key_Home);
+    EXPECT_EQ(Shown(), GraphRanges{});
+    EXPECT_TRUE(m_host.m_messages.empty());
+}
+
+TEST_F(GraphViewKeys, CtrlSSavesTheGraphAndEscapeCloses) {
+    OpenActive({"x"});
+    m_host.m_fileNames.push_back(QString());  // the user cancels the file dialog
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(m_host.m_fileDialogs.size(), 1u);
+    EXPECT_EQ(m_host.m_fileDialogs[0].filter, "BMP(*.bmp)");
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(m_view->isVisible());
+    EXPECT_EQ(m_view->result(), QDialog::Rejected);
+}
+
+TEST(GraphViewDlg, TheToolTipsNameTheKeys) {
+    CMemoryProfile profile;
+    CScriptedHost host;
+    CGraphViewDlg view(profile, host, CLogicalScreen());
+    QStringList tips;
+    for (const auto& def : CGraphViewDlg::ToolButtons()) {
+        tips << view.ToolButton(def.command)->toolTip();
+    }
+    EXPECT_EQ(tips,
+              QStringList({"Graph Options", "Zoom In (+)", "Zoom Out (-)", "Reset (Home)",
+                           "Undo (Ctrl+Z)", "Move Left (Ctrl+Left)", "Move Right (Ctrl+Right)",
+                           "Move Up (Ctrl+Up)", "Move Down (Ctrl+Down)"}));
+    EXPECT_EQ(view.Control(CGraphViewDlg::kSaveGraph)->toolTip(), "Save Graph (Ctrl+S)");
+    EXPECT_EQ(view.Control(CGraphViewDlg::kClose)->toolTip(), "Close (Esc)");
 }
 
 struct ToolCase {

@@ -436,6 +436,30 @@ TEST_F(GrapherDlgTest, PlotHandsEverythingToThePlotWindow) {
     });
 }
 
+TEST_F(GrapherDlgTest, ReturnInTheFormulaFieldAddsAndCtrlReturnPlots) {
+    Open();
+    QTest::keyClicks(Field(), "x^2");
+    QTest::keyClick(Field(), Qt::Key_Return);
+    EXPECT_EQ(Equations(), QStringList({"x^2"}));
+    EXPECT_EQ(Field()->text(), "");
+    Answer(IDOK, 2);
+    QTest::keyClick(Field(), Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClicks(Field(), "x+");
+    QTest::keyClick(Field(), Qt::Key_Return);
+    ExpectMessages({"Equation is null.", "Expression error."});
+    EXPECT_EQ(Equations(), QStringList({"x^2"}));
+
+    Field()->setText("sin x");
+    m_host.m_modalScripts.push_back([](QDialog& d) {
+        const CGraphModel& m = static_cast<CGraphViewDlg&>(d).m_model;
+        EXPECT_EQ(m.EquationCount(), 1) << "Plot draws the list, as the key does";
+        return static_cast<int>(QDialog::Rejected);
+    });
+    QTest::keyClick(Field(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(m_host.m_modalScripts.empty()) << "the plot window did not open";
+    EXPECT_EQ(Field()->text(), "sin x");
+}
+
 TEST_F(GrapherDlgTest, PlotStopsAtAStoredEquationThatNoLongerParses) {
     m_store.WriteProfileInt("Grapher", "Grapher FunTotalNumber", 2);
     m_store.WriteProfileString("Grapher", "Fun0", "x");
@@ -496,18 +520,21 @@ TEST_F(GrapherDlgTest, CountsFromTheStoreAreClamped) {
     }
 }
 
-TEST_F(GrapherDlgTest, ABadWindowTextSavesNothing) {
+TEST_F(GrapherDlgTest, ABadWindowTextKeepsItsStoredValueAndEverythingElseIsSaved) {
     m_store.WriteProfileString("Grapher", "X Min", "-3");
     Open();
     Add("x");
     Press(kAngle);
     Edit(kXMin)->setText("abc");
+    Edit(kYMax)->setText("7");
     Close();  // no prompt while the dialog goes
     EXPECT_TRUE(m_host.m_messages.empty());
     EXPECT_EQ(m_store.GetProfileString("Grapher", "X Min", ""), "-3");
-    EXPECT_EQ(m_store.GetProfileInt("Grapher", "Grapher FunTotalNumber", 0), 0);
-    EXPECT_EQ(m_store.GetProfileInt("History", "GrapHistoryCount", 0), 0);
-    EXPECT_EQ(m_store.GetProfileInt("Config", "Angle Type", 1), 1);
+    EXPECT_EQ(m_store.GetProfileString("Grapher", "Y Max", ""), "7");
+    EXPECT_EQ(m_store.GetProfileInt("Grapher", "Grapher FunTotalNumber", 0), 1);
+    EXPECT_EQ(m_store.GetProfileString("Grapher", "Fun0", ""), "x");
+    EXPECT_EQ(m_store.GetProfileInt("History", "GrapHistoryCount", 0), 1);
+    EXPECT_EQ(m_store.GetProfileInt("Config", "Angle Type", 1), 2);
 }
 
 }  // namespace
