@@ -92,8 +92,9 @@ const std::vector<KeyDef>& Keys() {
 ControlTable MatrixControls() {
     ControlTable table;
     table.push_back({Id::kTabs, CtrlKind::TabControl, "[M1]|[M2]|[M3]|[M Ans]", 1, 1, 186, 18});
-    table.push_back({Id::kGrid, CtrlKind::Grid, "", 1, 20, 238, 106});
-    table.push_back({Id::kExpression, CtrlKind::MultiLineEdit, "", 2, 128, 236, 28});
+    table.push_back({Id::kGrid, CtrlKind::Grid, "", 1, 20, 238, 106, CtrlNone, "Matrix M1"});
+    table.push_back({Id::kExpression, CtrlKind::MultiLineEdit, "", 2, 128, 236, 28, CtrlNone,
+                     "Matrix expression"});
     for (const KeyDef& k : Keys()) {
         const CtrlKind kind = k.id == Id::kEquals ? CtrlKind::DefPushButton : CtrlKind::PushButton;
         table.push_back(
@@ -532,6 +533,10 @@ void CMatrixDlg::ShowMatrix(int k, bool autofit) {
     ApplyWidths(k);
     m_grid->SelectCell(1, 1);
     m_shownMatrix = k;
+    // Its cells read as "Matrix M1 row 2 column 3, 4.5".
+    static const char* const kSpokenNames[] = {"Matrix M1", "Matrix M2", "Matrix M3",
+                                               "Matrix M Ans"};
+    m_grid->setAccessibleName(QString::fromLatin1(kSpokenNames[k]));
 }
 
 void CMatrixDlg::SaveGridState(int k) {
