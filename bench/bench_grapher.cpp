@@ -36,7 +36,7 @@ CGraphModel ThreeEquations() {
     CGraphModel model;
     for (int k = 0; k < 3; ++k) {
         CFormulaEngine f;
-        f.m_argType = 0;
+        f.m_argType = FormulaArgs::kX;
         f.Parse(kEquations[k]);
         model.AddEquation(std::string(CGraphModel::TitlePrefix(k)) + kEquations[k], f);
     }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds into BUILD_DIR (default: build). Extra arguments go to cmake.
+# Configures and builds into BUILD_DIR (default: build), warnings as errors. Extra arguments go
+# to cmake.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DTAV_WERROR=ON "$@" >/dev/null
 targets=()
 for t in ${BUILD_TARGETS:-}; do
     targets+=(--target "$t")

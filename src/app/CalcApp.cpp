@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <QCommandLineParser>
@@ -67,6 +68,12 @@ int CCalcApp::AnswerWithoutDisplay(int& argc, char** argv) {
 CCalcApp::CCalcApp(int& argc, char** argv) : m_app(argc, argv) {}
 
 void CCalcApp::OnQuitRequest() {
+    // Long work waits in a loop of its own: cancel it, then exit once its caller is done.
+    if (m_host && m_host->LongWorkRunning()) {
+        m_host->CancelLongWork();
+        QTimer::singleShot(10, &m_app, [this] { OnQuitRequest(); });
+        return;
+    }
     // A modal dialog runs a loop of its own: end it first, then exit from the main loop.
     if (QWidget* modal = QApplication::activeModalWidget()) {
         if (auto* dialog = qobject_cast<QDialog*>(modal)) {
@@ -126,6 +133,7 @@ bool CCalcApp::InitInstance() {
 
     auto host = std::make_unique<CQtHost>(nullptr, logical);
     CQtHost& qtHost = *host;
+    m_qtHost = &qtHost;
     m_host = std::move(host);
     if (m_profile->RecoveredFromCorruption()) {
         m_host->MessageBox(m_profile->RecoveryMessage(), kAppCaption, MsgIcon::Exclamation,
@@ -142,5 +150,17 @@ int CCalcApp::Run() {
     if (!InitInstance()) {
         return 1;
     }
-    return QApplication::exec();
+    return Exec();
+}
+
+int CCalcApp::Exec() {
+    const int status = QApplication::exec();
+    // A cancelled work may still be ending on its thread, using what static destruction would
+    // tear down; the settings are on disk by now, so the program ends without it.
+    m_frame.reset();
+    if (m_qtHost != nullptr && m_qtHost->WorksStillRunning() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -5,6 +5,7 @@
 
 class CQuitSignals;
 class CSettingsProfile;
+class CQtHost;
 class IHost;
 class TavMain;
 
@@ -20,7 +21,10 @@ public:
 
     // Creates the store and the main window; false ends start-up.
     bool InitInstance();
-    int Run();
+    int Run();  // InitInstance, then Exec
+    int Exec();
+
+    IHost& Host() const { return *m_host; }  // after InitInstance
 
 private:
     // SIGTERM, SIGINT, SIGHUP and the end of the desktop session end the program as Exit does,
@@ -31,5 +35,6 @@ private:
     std::unique_ptr<CQuitSignals> m_signals;
     std::unique_ptr<CSettingsProfile> m_profile;
     std::unique_ptr<IHost> m_host;
+    CQtHost* m_qtHost = nullptr;  // m_host, as the application's host
     std::unique_ptr<TavMain> m_frame;
 };

@@ -1,7 +1,5 @@
 #include "calculator/CalcDlg.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,15 +17,18 @@
 #include "macros/MacroStore.h"
 #include "memory/ConstantsDlg.h"
 #include "memory/MemVarDlg.h"
+#include "modes/AngleKey.h"
 #include "modes/CommandBar.h"
 #include "modes/Commands.h"
 #include "modes/ConfigDlg.h"
+#include "modes/TextCrossing.h"
 #include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/ExpressionLine.h"
-#include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
 
 using namespace CalcKeys;
+using namespace ProfileKeys;
 
 namespace {
 
@@ -53,17 +54,6 @@ bool IsTextKey(int id) {
 }
 
 }  // namespace
-
-std::string NarrowExpression(const QString& text) {
-    std::string out;
-    out.reserve(static_cast<size_t>(text.size()));
-    for (QChar c : text) {
-        // Characters beyond one byte are none of the calculator's; they read as unsupported.
-        char16_t u = c.unicode();
-        out += u > 0xff ? '?' : static_cast<char>(u);
-    }
-    return out;
-}
 
 CCalcDlg::CCalcDlg(const ModeContext& context)
     : CModeDlg(CalcControls(), MenuResource(MenuRes::kCalculator), context),
@@ -106,13 +96,10 @@ CCalcDlg::~CCalcDlg() {
 }
 
 void CCalcDlg::OnInitDialog() {
-    m_angleMode =
-        m_profile.GetProfileInt("Config", "Angle Type", AngleMode::kDegrees) == AngleMode::kDegrees
-            ? AngleMode::kDegrees
-            : AngleMode::kRadians;
-    m_classPos = m_profile.GetProfileInt("Convert", "ClassPos", -1);
-    m_inputTypePos = m_profile.GetProfileInt("Convert", "InputTypePos", -1);
-    m_outputTypePos = m_profile.GetProfileInt("Convert", "OutputTypePos", -1);
+    m_angleMode = AngleMode::Read(m_profile);
+    m_classPos = ReadSetting(m_profile, kClassPos);
+    m_inputTypePos = ReadSetting(m_profile, kInputTypePos);
+    m_outputTypePos = ReadSetting(m_profile, kOutputTypePos);
     m_configDlg->ReadSettings();
     m_macroCount = CMacroStore(m_profile).ReadCount();
     m_history.Load(m_profile);
@@ -120,7 +107,7 @@ void CCalcDlg::OnInitDialog() {
     m_baseMode = BaseMode::kDecimal;
     ApplyKeypad();
     FocusLine();
-    int base = m_profile.GetProfileInt("Config", "Base Type", BaseMode::kDecimal);
+    const int base = ReadSetting(m_profile, kBaseType);
     if (BaseMode::IsInteger(base)) {
         SwitchBase(base);
     }
@@ -128,11 +115,11 @@ void CCalcDlg::OnInitDialog() {
 }
 
 void CCalcDlg::SaveSettings() {
-    m_profile.WriteProfileInt("Config", "Angle Type", m_angleMode);
-    m_profile.WriteProfileInt("Config", "Base Type", m_baseMode);
-    m_profile.WriteProfileInt("Convert", "ClassPos", m_classPos);
-    m_profile.WriteProfileInt("Convert", "InputTypePos", m_inputTypePos);
-    m_profile.WriteProfileInt("Convert", "OutputTypePos", m_outputTypePos);
+    AngleMode::Write(m_profile, m_angleMode);
+    WriteSetting(m_profile, kBaseType, m_baseMode);
+    WriteSetting(m_profile, kClassPos, m_classPos);
+    WriteSetting(m_profile, kInputTypePos, m_inputTypePos);
+    WriteSetting(m_profile, kOutputTypePos, m_outputTypePos);
     m_history.Save(m_profile);
 }
 
@@ -153,7 +140,7 @@ QString CCalcDlg::ResultForClipboard() const {
 }
 
 void CCalcDlg::OnCopyResult() {
-    QGuiApplication::clipboard()->setText(ResultForClipboard());
+    CopyToClipboard(ResultForClipboard());
     FocusLine();
 }
 
@@ -229,7 +216,7 @@ void CCalcDlg::InsertHistoryEntry(const std::string& entry) {
     if (entry.find('=') == std::string::npos) {
         InsertText(QString::fromStdString(entry));
     } else {
-        InsertText(Format(CCalcHistory::ResultEntryValue(entry), DisplayType::kFloating));
+        InsertText(Format(ResultEntryValue(entry), DisplayType::kFloating));
     }
 }
 
@@ -299,7 +286,7 @@ void CCalcDlg::ApplyKeypad() {
         EnableControl(k.id, s.enabled);
         ShowControl(k.id, s.shown);
     }
-    SetCaption(kAngle, m_angleMode == AngleMode::kRadians ? "RAD" : "DEG");
+    ShowAngleMode(*this, kAngle, m_angleMode);
     SetCaption(kBase, BaseName(m_baseMode));
     EnableControl(kHistory, m_history.Count() > 0);
 }
@@ -397,43 +384,30 @@ void CCalcDlg::OnShift(bool on) {
 }
 
 void CCalcDlg::OnAngle() {
-    m_angleMode = m_angleMode == AngleMode::kDegrees ? AngleMode::kRadians : AngleMode::kDegrees;
-    SetCaption(kAngle, m_angleMode == AngleMode::kRadians ? "RAD" : "DEG");
+    ToggleAngleMode(*this, kAngle, m_angleMode);
 }
 
 void CCalcDlg::OnEquals() {
     CCalcEngine engine;
     m_errorText.clear();
-    m_expression = m_line->toPlainText();
-    qsizetype blanks = 0;
-    while (blanks < m_expression.size() && m_expression[blanks] == ' ') {
-        ++blanks;
-    }
-    m_expression.remove(0, blanks);
+    m_expression = WithoutLeadingBlanks(m_line->toPlainText());
 
     if (m_expression.isEmpty()) {
         m_errorText = "There is no expression.";
         SetResult("Expression is null.");
         m_lastResult = 0;
     } else {
-        engine.m_baseMode = m_baseMode;
-        MacroExpansion macros = ExpandMacroCalls(
-            NarrowExpression(m_expression), m_profile,
-            MacroContext{m_macroCount, m_angleMode, m_baseMode}, m_formula, engine);
-        if (!macros.errorText.empty()) {
+        bool macroFailed = false;
+        m_errorText = FromEngineText(EvaluateWithMacros(
+            ToEngineText(m_expression), m_profile,
+            MacroContext{m_macroCount, m_angleMode, m_baseMode}, m_formula, engine, &macroFailed));
+        if (macroFailed) {
             // A failed macro call leaves the history alone.
-            m_errorText = QString::fromLatin1(macros.errorText);
             m_lastResult = 0;
             SetResult(m_errorText);
             Finish();
             return;
         }
-        // A whole-expression call has left its value in the engine already.
-        if (macros.expression != macros.valueText) {
-            engine.m_angleMode = m_angleMode;
-            engine.Evaluate(std::move(macros.expression));
-        }
-        m_errorText = QString::fromLatin1(engine.m_resultText);
         m_expression = m_line->toPlainText();
         if (!m_errorText.isEmpty()) {
             m_lastResult = 0;
@@ -442,8 +416,7 @@ void CCalcDlg::OnEquals() {
         } else {
             m_lastResult = engine.m_result;
             const QString text = Format(m_lastResult);
-            const auto& h = m_history.Entries();
-            if (h.empty() || QString::fromStdString(h.back()) != m_expression) {
+            if (m_history.Empty() || QString::fromStdString(m_history.Newest()) != m_expression) {
                 AddHistory("=" + QString::fromLatin1(BaseMarker(m_baseMode)) + text);
                 AddHistory(m_expression);
             }
@@ -514,7 +487,7 @@ void CCalcDlg::OnMemory() {
     popup.recallMemVar = [this] {
         QString text;
         if (RecallMemVar(text)) {
-            InsertText(Format(std::atof(NarrowExpression(text).c_str()), DisplayType::kFloating));
+            InsertText(Format(std::atof(ToEngineText(text).c_str()), DisplayType::kFloating));
         }
     };
     popup.storeMemVar = [this] {
@@ -525,7 +498,7 @@ void CCalcDlg::OnMemory() {
         if (m_host.RunModal(dlg) == QDialog::Accepted) {
             InsertText(m_baseMode == BaseMode::kDecimal
                            ? dlg.m_valueText
-                           : Format(std::atof(NarrowExpression(dlg.m_valueText).c_str()),
+                           : Format(std::atof(ToEngineText(dlg.m_valueText).c_str()),
                                     DisplayType::kFloating));
         }
     };

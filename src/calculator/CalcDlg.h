@@ -5,10 +5,13 @@
 
 #include "calculator/CalcHistory.h"
 #include "converter/MemVarAccess.h"
+#include "engine/AngleMode.h"
 #include "engine/FormulaEngine.h"
+#include "format/BaseMode.h"
 #include "format/NumberFormat.h"
 #include "memory/MemoryPopup.h"
 #include "modes/ModeDlg.h"
+#include "modes/ModeHistory.h"
 
 class CConfigDlg;
 class QPlainTextEdit;
@@ -45,14 +48,14 @@ public:
 
     QPlainTextEdit* ExpressionLine() const { return m_line; }
     QString ResultText() const;
-    const CCalcHistory& History() const { return m_history; }
+    const CModeHistory& History() const { return m_history; }
 
     QString m_expression;
     QString m_errorText;
     double m_lastResult = 0;
     double m_memory = 0;
-    int m_angleMode = 1;
-    int m_baseMode = 1;
+    int m_angleMode = AngleMode::kDegrees;
+    int m_baseMode = BaseMode::kDecimal;
     int m_shift = 0;
     int m_macroCount = 0;
     int m_classPos = -1;
@@ -104,9 +107,6 @@ private:
     int m_stepLength = 0;
     QString m_stepReplaced;
     QString m_stepText;
-    CCalcHistory m_history;
+    CModeHistory m_history{ProfileKeys::kCalcHistory};
     CNumberFormat m_format;
 };
-
-// The expression text as the engine reads it: each character narrowed to one byte.
-std::string NarrowExpression(const QString& text);

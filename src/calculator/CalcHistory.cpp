@@ -4,35 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "profile/Profile.h"
-
-void CCalcHistory::AddHistory(const std::string& text) {
-    if (!m_history.empty() && m_history.back() == text) {
-        return;
-    }
-    if (Count() == MAX_HISTORY) {
-        m_history.erase(m_history.begin());
-    }
-    m_history.push_back(text);
-}
-
-void CCalcHistory::Load(IProfile& store) {
-    int count = ReadProfileCount(store, "History", "CalHistoryCount", MAX_HISTORY);
-    m_history.clear();
-    for (int i = 0; i < count; ++i) {
-        m_history.push_back(
-            store.GetProfileString("History", NumberedEntry("CalHistory", i + 1), ""));
-    }
-}
-
-void CCalcHistory::Save(IProfile& store) const {
-    store.WriteProfileInt("History", "CalHistoryCount", Count());
-    for (int i = 0; i < Count(); ++i) {
-        store.WriteProfileString("History", NumberedEntry("CalHistory", i + 1), m_history[i]);
-    }
-}
-
-double CCalcHistory::ResultEntryValue(const std::string& entry) {
+double ResultEntryValue(const std::string& entry) {
     char marker = 0;
     std::string number = entry;
     if (!entry.empty() && entry[0] == '=') {

@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "cli/CliOptions.h"
-#include "cli/LineCalculator.h"
-#include "matrix/MatrixEngine.h"
+#include "engine/FormulaEngine.h"
+#include "format/NumberFormat.h"
+#include "macros/MacroStore.h"
 #include "matrix/MatrixFile.h"
 #include "matrix/MatrixRoute.h"
 
@@ -135,48 +136,51 @@ std::string MatrixLines(const MatrixValue& m) {
 class CMatrixLines {
 public:
     CMatrixLines(IProfile& profile, const Request& r, std::FILE* out)
-        : m_calc(&profile), m_chain(r.chain), m_out(out) {
-        m_calc.m_angleMode = r.settings.angleMode;
-        m_calc.m_baseMode = 1;  // the matrix calculator is always decimal
-        m_calc.m_format.m_displayType = r.settings.displayType;
-        m_calc.m_format.m_precision = r.settings.precision;
+        : m_profile(profile),
+          m_angleMode(r.settings.angleMode),
+          m_chain(r.chain),
+          m_out(out),
+          m_format(FormatVariants::Calculator()) {
+        m_format.m_baseMode = 1;  // the matrix calculator is always decimal
+        m_format.m_displayType = r.settings.displayType;
+        m_format.m_precision = r.settings.precision;
     }
 
     MatrixStore m_matrices;
 
     // One expression; returns whether it succeeded.
     bool Run(std::string_view expression) {
-        while (!expression.empty() && expression.front() == ' ') {
-            expression.remove_prefix(1);
+        // Without --chain every expression starts from the loaded matrices.
+        MatrixStore unchained;
+        if (!m_chain) {
+            unchained = m_matrices;
         }
-        if (!NamesMatrix(expression)) {
-            bool ok = false;
-            PrintText(m_out, m_calc.Calculate(std::string(expression), ok), false);
-            return ok;
-        }
-        const int incomplete = FirstIncompleteMatrix(expression, m_matrices);
-        if (incomplete >= 0) {
-            PrintText(m_out, InvalidMatrixMessage(incomplete), false);
+        MatrixStore& matrices = m_chain ? m_matrices : unchained;
+        // The macros are read at each line, as "=" reads them at each press.
+        const MatrixScalarRecipe recipe{
+            m_profile, MacroContext{CMacroStore(m_profile).ReadCount(), m_angleMode, 1}, m_formula};
+        const MatrixEqualsResult result =
+            RunMatrixEquals(expression, matrices, MatrixEqualsTarget{}, recipe);
+        if (!result.errorText.empty()) {
+            PrintText(m_out, result.message, false);
             return false;
         }
-        CMatrixEngine engine;
-        engine.m_matrices = m_matrices;
-        engine.Evaluate(expression);
-        if (!engine.m_resultText.empty()) {
-            PrintText(m_out, engine.m_resultText, false);
-            return false;
+        if (result.path == MatrixEqualsResult::Path::Matrix) {
+            PrintText(m_out, MatrixLines(matrices[kAnswerMatrix]), true);
+            return true;
         }
-        PrintText(m_out, MatrixLines(engine.m_matrices[3]), true);
-        if (m_chain) {
-            CopyMatrixInUse(engine.m_matrices[3], m_matrices[3]);
-        }
-        return true;
+        m_format.m_errorText.clear();
+        PrintText(m_out, m_format.FormatNumber(result.value), false);
+        return m_format.m_errorText.empty();
     }
 
 private:
-    CLineCalculator m_calc;
+    IProfile& m_profile;
+    int m_angleMode;
     bool m_chain;
     std::FILE* m_out;
+    CNumberFormat m_format;
+    CFormulaEngine m_formula;
 };
 
 }  // namespace

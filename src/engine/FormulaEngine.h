@@ -22,7 +22,7 @@ public:
     }
 
     std::string m_resultText;
-    int32_t m_argType = 0;  // 0 x, 1 x and y, anything else x, y and z
+    int32_t m_argType = FormulaArgs::kX;
     std::array<CalcToken, MAX_TOKENS> m_tokens{};
     int32_t m_tokenCount = 0;
     CalcFunctionTable m_functions;

@@ -4,13 +4,13 @@
 #include <QByteArray>
 #include <QFile>
 
-#include "grapher/FileReplace.h"
 #include "grapher/GraphPainter.h"
+#include "storage/SafeSave.h"
 
 namespace {
 
-std::string LocalPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+bool Save(const QString& path, const char* data, size_t size) {
+    return static_cast<bool>(SafeSave(QFile::encodeName(path).toStdString(), {data, size}));
 }
 
 }  // namespace
@@ -34,7 +34,8 @@ std::vector<uint8_t> GraphBitmapBytes(const QImage& image) {
 }
 
 bool WriteGraphBitmap(const CGraphModel& model, const QString& path) {
-    return WriteFileReplacing(LocalPath(path), GraphBitmapBytes(RenderGraphImage(model, 1)));
+    const std::vector<uint8_t> bytes = GraphBitmapBytes(RenderGraphImage(model, 1));
+    return Save(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 bool WriteGraphPng(const CGraphModel& model, int scale, const QString& path) {
@@ -44,5 +45,5 @@ bool WriteGraphPng(const CGraphModel& model, int scale, const QString& path) {
     if (!RenderGraphImage(model, scale).save(&buffer, "PNG")) {
         return false;
     }
-    return WriteFileReplacing(LocalPath(path), std::vector<uint8_t>(data.begin(), data.end()));
+    return Save(path, data.constData(), static_cast<size_t>(data.size()));
 }

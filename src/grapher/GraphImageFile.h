@@ -16,7 +16,7 @@ IndexedPicture IndexedFromImage(const QImage& image);
 std::vector<uint8_t> GraphBitmapBytes(const QImage& image);
 
 // The picture of the plot area of model, as Save Graph writes it (234 x 176, at every scale
-// of the window), written with WriteFileReplacing. False when the file could not be written.
+// of the window), written with SafeSave. False when the file could not be written.
 bool WriteGraphBitmap(const CGraphModel& model, const QString& path);
 
 // The same picture painted scale times larger, as a PNG file.

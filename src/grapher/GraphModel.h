@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/AngleMode.h"
 #include "engine/FormulaEngine.h"
 #include "grapher/GraphGeometry.h"
 
@@ -42,7 +43,7 @@ public:
     // Set by the caller before the window opens.
     int m_equationCount = 0;  // 0..3
     std::array<GraphEquation, kMaxEquations> m_equations;
-    int m_angleMode = 1;  // 1 DEG, otherwise RAD
+    int m_angleMode = AngleMode::kDegrees;  // AngleMode::FromNumber reads it
     GraphRanges m_givenRanges;
     bool m_grid = true;
     bool m_line = true;

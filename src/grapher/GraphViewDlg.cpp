@@ -18,7 +18,7 @@
 #include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/DataExchange.h"
-#include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
 
 namespace {
 
@@ -302,8 +302,10 @@ QLineEdit* CGraphViewDlg::XValueEdit() const {
 }
 
 void CGraphViewDlg::OnInitDialog() {
-    m_displayType = m_profile.GetProfileInt("Config", "Display Type", 3);
-    m_precision = std::clamp(m_profile.GetProfileInt("Config", "Precision", 5), 0, 12);
+    m_displayType = ReadSetting(m_profile, ProfileKeys::kDisplayType);
+    // The range labels fall back to five digits, not the calculator's seven.
+    const ProfileIntKey& precision = ProfileKeys::kPrecision;
+    m_precision = std::clamp(m_profile.GetProfileInt(precision.section, precision.entry, 5), 0, 12);
     m_trace = true;
     CheckControl(kTrace, true);
     m_rubberBand = false;
@@ -317,7 +319,7 @@ void CGraphViewDlg::OnInitDialog() {
         equations->addItem(QString::fromStdString(m_model.m_equations[k].title));
     }
     equations->setCurrentIndex(equations->count() > 0 ? 0 : -1);
-    SetCaption(kAngle, m_model.m_angleMode == 1 ? "DEG" : "RAD");
+    SetCaption(kAngle, AngleMode::Caption(AngleMode::FromNumber(m_model.m_angleMode)));
     update();
     OnCal();
 }

@@ -107,11 +107,11 @@ std::string EvaluateCall(const std::string& expression, long pos, char secondCha
     const std::string args =
         Mid(expression, scan.openIndex + 1, scan.closeIndex - scan.openIndex - 1);
     std::string texts[3];
-    if (argType == 0) {
+    if (argType == FormulaArgs::kX) {
         texts[0] = args;
     } else if (!SplitAtComma(args, texts[0], texts[1])) {
         return kArgumentError;  // the comma stood in the name
-    } else if (argType == 2) {
+    } else if (argType == FormulaArgs::kXYZ) {
         const std::string rest = texts[1];
         if (!SplitAtComma(rest, texts[1], texts[2])) {
             return kArgumentError;
@@ -154,7 +154,7 @@ std::string MacroValueText(double v, int baseMode) {
             break;
         }
     }
-    if (baseMode != 1 && shortest.find('.') == std::string::npos) {
+    if (baseMode != BaseMode::kDecimal && shortest.find('.') == std::string::npos) {
         const std::string::size_type e = shortest.find('e');
         shortest.insert(e == std::string::npos ? shortest.size() : e, ".0");
     }
@@ -208,11 +208,14 @@ MacroExpansion ExpandMacroCalls(std::string expression, IProfile& profile,
 
 std::string EvaluateWithMacros(const std::string& expression, IProfile& profile,
                                const MacroContext& context, CFormulaEngine& formula,
-                               CCalcEngine& engine) {
+                               CCalcEngine& engine, bool* macroFailed) {
     engine.m_baseMode = context.baseMode;
     const MacroExpansion expansion =
         ExpandMacroCalls(expression, profile, context, formula, engine);
     std::string errorText = expansion.errorText;
+    if (macroFailed != nullptr) {
+        *macroFailed = !errorText.empty();
+    }
     // An empty text has no value text to equal: the engine refuses it.
     if (errorText.empty() &&
         (expansion.valueText.empty() || expansion.expression != expansion.valueText)) {

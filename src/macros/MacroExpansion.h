@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "engine/AngleMode.h"
+#include "format/BaseMode.h"
+
 class CCalcEngine;
 class CFormulaEngine;
 class IProfile;
@@ -15,9 +18,9 @@ struct MacroExpansion {
 
 // The settings of the dialog whose "=" expands the calls.
 struct MacroContext {
-    int macroCount = 0;  // "MacroInfo"/"TotalNumber" as the dialog holds it
-    int angleMode = 1;   // 1 DEG, 2 RAD
-    int baseMode = 1;    // 1 DEC, 2 HEX, 3 BIN, 4 OCT
+    int macroCount = 0;                   // "MacroInfo"/"TotalNumber" as the dialog holds it
+    int angleMode = AngleMode::kDegrees;  // an AngleMode
+    int baseMode = BaseMode::kDecimal;    // a BaseMode
 };
 
 // Replaces every macro call "M:" name "(" arguments ")" of expression by its value: the
@@ -36,13 +39,15 @@ MacroExpansion ExpandMacroCalls(std::string expression, IProfile& profile,
 // ExpandMacroCalls, then, unless the whole expression was one call, Evaluate of the rewritten
 // text with the context's angle and base modes. Returns "" with the value in engine.m_result,
 // or the message to show. The caller has removed the leading blanks and refused an empty text.
-// The formula engine's tokens are cleared on return.
+// The formula engine's tokens are cleared on return. With macroFailed, it tells whether the
+// message came from a macro call rather than from the rewritten expression (the calculator
+// records only the latter in its history).
 std::string EvaluateWithMacros(const std::string& expression, IProfile& profile,
                                const MacroContext& context, CFormulaEngine& formula,
-                               CCalcEngine& engine);
+                               CCalcEngine& engine, bool* macroFailed = nullptr);
 
 // The shortest of "%.1g" .. "%.17g" (in the C locale) that reads back as v: at most 24
 // characters, in a form the decimal tokenizer accepts (1e-07, 0.33333333333333331). In the
 // integer modes (baseMode 2, 3, 4) the text always carries a ".", which their tokenizers refuse
 // as they refused the six-decimal text, instead of reading 10 as sixteen.
-std::string MacroValueText(double v, int baseMode = 1);
+std::string MacroValueText(double v, int baseMode = BaseMode::kDecimal);

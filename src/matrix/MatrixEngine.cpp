@@ -168,13 +168,13 @@ void CMatrixEngine::Tokenize(std::string_view text) {
         } else if (IsDigit(c) || c == '.') {
             TakeNumber(text, pos);
         } else if (c == '^' || c == '+' || c == '-' || c == '*') {
-            Push(c, kNoOperand, 0, 10, 0.0);
+            Push(c, kNoOperand, 0, MatrixTokenPriority::kOperator, 0.0);
             ++pos;
         } else if (c == ',') {
-            Push(',', kNoOperand, 0, 0, 0.0);
+            Push(',', kNoOperand, 0, MatrixTokenPriority::kOperandOrComma, 0.0);
             ++pos;
         } else if (c == '(' || c == ')') {
-            Push(c, kNoOperand, 0, 50, 0.0);
+            Push(c, kNoOperand, 0, MatrixTokenPriority::kParenthesis, 0.0);
             ++pos;
         } else if (c == '[') {
             TakeMatrixName(text, pos);
@@ -225,7 +225,8 @@ bool CMatrixEngine::TakeNumber(std::string_view text, size_t& pos) {
     for (size_t i = start; i < pos; ++i) {
         number += Lower(text[i]);
     }
-    return Push(0, kNumberOperand, 0, 0, ParseCellNumber(number));
+    return Push(0, kNumberOperand, 0, MatrixTokenPriority::kOperandOrComma,
+                ParseCellNumber(number));
 }
 
 bool CMatrixEngine::TakeMatrixName(std::string_view text, size_t& pos) {
@@ -238,7 +239,7 @@ bool CMatrixEngine::TakeMatrixName(std::string_view text, size_t& pos) {
     if (end - start <= 7) {
         for (int k = 0; k < 4; ++k) {
             if (name == kNames[k]) {
-                return Push(0, kMatrixOperand, 0, 0, k);
+                return Push(0, kMatrixOperand, 0, MatrixTokenPriority::kOperandOrComma, k);
             }
         }
     }
@@ -270,7 +271,7 @@ bool CMatrixEngine::TakeWord(std::string_view text, size_t& pos) {
         SetError(kMatrixNotSupported, word);
         return false;
     }
-    if (!Push('F', kNoOperand, code, 40, 0.0)) {
+    if (!Push('F', kNoOperand, code, MatrixTokenPriority::kFunction, 0.0)) {
         return false;
     }
     if (atEnd) {
@@ -306,7 +307,7 @@ void CMatrixEngine::CheckSyntax() {
         const bool nextOperand = hasNext && IsOperand(i + 1);
         const char c = op(i);
         bool ok = true;
-        if (m_tokens[i].priority == 10) {
+        if (m_tokens[i].priority == MatrixTokenPriority::kOperator) {
             ok = hasNext && !(i == 0 && (c == '*' || c == '^'));
             if (ok && (c == '+' || c == '-')) {
                 ok = nextOperand || n == 'F' || n == '(' || n == '+' || n == '-';
@@ -453,7 +454,7 @@ bool CMatrixEngine::ApplyFunctions(int first, int last) {
     }
     for (int f = first; f <= last; ++f) {
         MatrixToken& fn = m_tokens[f];
-        if (fn.priority != 40 || fn.op == 0) {
+        if (fn.priority != MatrixTokenPriority::kFunction || fn.op == 0) {
             continue;
         }
         const int operand = FindOperandAfter(f, last + 1);
@@ -527,7 +528,7 @@ bool CMatrixEngine::ApplyFunctions(int first, int last) {
 bool CMatrixEngine::ApplyUnarySigns(int first, int last) {
     for (const char sign : {'-', '+'}) {
         for (int i = first; i < last; ++i) {
-            if (m_tokens[i].op != sign || m_tokens[i].priority != 10) {
+            if (m_tokens[i].op != sign || m_tokens[i].priority != MatrixTokenPriority::kOperator) {
                 continue;
             }
             int before = i - 1;
@@ -655,7 +656,7 @@ bool CMatrixEngine::ApplyProducts(int first, int last) {
 bool CMatrixEngine::ApplySums(int first, int last) {
     for (int i = first; i < last; ++i) {
         const char op = m_tokens[i].op;
-        if ((op != '+' && op != '-') || m_tokens[i].priority != 10) {
+        if ((op != '+' && op != '-') || m_tokens[i].priority != MatrixTokenPriority::kOperator) {
             continue;
         }
         int left = 0;

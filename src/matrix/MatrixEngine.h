@@ -36,11 +36,19 @@ enum MatrixError : int {
     kMatrixMessage = 10,
 };
 
+// What kind of token a MatrixToken is, by the number in its priority field.
+namespace MatrixTokenPriority {
+inline constexpr int32_t kOperandOrComma = 0;
+inline constexpr int32_t kOperator = 10;
+inline constexpr int32_t kFunction = 40;
+inline constexpr int32_t kParenthesis = 50;
+}  // namespace MatrixTokenPriority
+
 struct MatrixToken {
     char op = 0;  // ^ + - * , ( ) or F; 0 in an operand or a consumed token
     int32_t operandType = kNoOperand;
     int32_t funcCode = 0;
-    int32_t priority = 0;  // 10 operator, 40 function, 50 parenthesis, 0 separator and operand
+    int32_t priority = MatrixTokenPriority::kOperandOrComma;
     double value = 0.0;    // a number's value; a matrix's index 0..3 ([M1] .. [M Ans])
     std::string fileName;  // the scratch file holding the matrix an operation stored here
 };

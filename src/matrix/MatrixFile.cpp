@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "format/NumberFormat.h"
+#include "storage/SafeSave.h"
 
 namespace {
 
@@ -149,27 +150,6 @@ private:
     int m_col = 0;
 };
 
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool WriteToDescriptor(int fd, const MatrixValue& matrix) {
-    const bool written = WriteAll(fd, MatrixFileText(matrix));
-    const bool closed = ::close(fd) == 0;
-    return written && closed;
-}
-
 }  // namespace
 
 std::string FormatCellNumber(double value) {
@@ -231,40 +211,16 @@ std::string MatrixFileText(const MatrixValue& matrix) {
 }
 
 bool WriteMatrixFile(const std::string& fileName, const MatrixValue& matrix) {
-    const int fd =
-        ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    // A scratch file lies in a folder of its own; a link there was not made by this program.
+    struct stat st {};
+    if (::lstat(fileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         return false;
     }
-    return WriteToDescriptor(fd, matrix);
+    return static_cast<bool>(SafeSave(fileName, MatrixFileText(matrix)));
 }
 
 bool SaveMatrixFile(const std::string& path, const MatrixValue& matrix) {
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-    std::string temp = (dir.empty() ? std::string() : dir) + "/.tavmatrix-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    // An existing file keeps its permissions; a new one gets the usual ones.
-    struct stat st {};
-    mode_t mode = 0666;
-    if (::stat(path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
-    ::fchmod(fd, mode);
-    const bool written = WriteAll(fd, MatrixFileText(matrix)) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return static_cast<bool>(SafeSave(path, MatrixFileText(matrix)));
 }
 
 void DeleteMatrixFile(const std::string& fileName) {

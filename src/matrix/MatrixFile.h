@@ -33,10 +33,9 @@ bool ReadMatrixBytes(std::string_view bytes, MatrixValue& matrix,
 // The bytes of the matrix text format: "[rows*cols]" CR LF, then each row's cells separated by
 // TAB and ended by CR LF.
 std::string MatrixFileText(const MatrixValue& matrix);
-// Creates (or truncates) fileName and writes matrix; never writes through a symbolic link.
+// Writes a scratch file with SafeSave, except through a symbolic link.
 bool WriteMatrixFile(const std::string& fileName, const MatrixValue& matrix);
-// Writes to a new file beside path and renames it over path once the write is complete, so a
-// failed save leaves the old file as it was.
+// Saves matrix to path with SafeSave: a failed save leaves the old file as it was.
 bool SaveMatrixFile(const std::string& path, const MatrixValue& matrix);
 // Removes the file; one that does not exist is no error.
 void DeleteMatrixFile(const std::string& fileName);

@@ -1,5 +1,7 @@
 #include "platform/ExpressionLine.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -101,4 +103,8 @@ bool ApplyClipboardCommand(QWidget* edit, int command) {
         return ApplyTo(text, command);
     }
     return false;
+}
+
+void CopyToClipboard(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
 }

@@ -26,3 +26,6 @@ enum ClipboardCommand : int {
 // Cuts, copies or pastes on an edit (QLineEdit or QPlainTextEdit); false for any other widget
 // or command.
 bool ApplyClipboardCommand(QWidget* edit, int command);
+
+// Puts text on the system clipboard, as Copy does for a selection.
+void CopyToClipboard(const QString& text);

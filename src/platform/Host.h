@@ -2,6 +2,8 @@
 
 #include <QPoint>
 #include <QString>
+#include <atomic>
+#include <functional>
 #include <vector>
 
 class QDialog;
@@ -47,6 +49,21 @@ public:
 
     // The soft input panel (Qt's input method); a no-op without an on-screen keyboard.
     virtual void ShowInputPanel(bool show) = 0;
+
+    // Work that may take long. The work runs with its own copies of what it reads and writes
+    // (it must own them: a cancelled work may still be ending after this returns) and polls the
+    // flag to stop early. Returns true when the work ended, false when it was cancelled: by the
+    // user, or because the program is ending. The window keeps repainting meanwhile. This
+    // default runs it at once, for hosts without a window.
+    using LongWork = std::function<void(const std::atomic<bool>& cancelled)>;
+    virtual bool RunLongWork(const QString& /*text*/, LongWork work) {
+        const std::atomic<bool> never{false};
+        work(never);
+        return true;
+    }
+    // Whether a RunLongWork call is waiting for its work now; CancelLongWork ends that wait.
+    virtual bool LongWorkRunning() const { return false; }
+    virtual void CancelLongWork() {}
 
     // The main window was scaled anew; popup points and fonts follow it.
     virtual void SetScreen(const CLogicalScreen&) {}

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -9,8 +10,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTimer>
+#include <thread>
 
 CQtHost::CQtHost(QWidget* origin, const CLogicalScreen& screen)
     : m_origin(origin),
@@ -144,4 +149,85 @@ void CQtHost::ShowInputPanel(bool show) {
     } else {
         QGuiApplication::inputMethod()->hide();
     }
+}
+
+struct CQtHost::WorkState {
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> ended{false};
+    QPointer<QEventLoop> loop;  // the loop waiting for the end, when there is one
+};
+
+int CQtHost::WorksStillRunning() const {
+    return m_running->load();
+}
+
+void CQtHost::CancelLongWork() {
+    if (m_waiting) {
+        m_waiting->cancelled = true;
+        if (m_waiting->loop) {
+            m_waiting->loop->quit();
+        }
+    }
+}
+
+bool CQtHost::RunLongWork(const QString& text, LongWork work) {
+    if (m_waiting) {
+        // Works do not nest: one that would start from within another's wait runs here.
+        const std::atomic<bool> never{false};
+        work(never);
+        return true;
+    }
+    auto state = std::make_shared<WorkState>();
+    QEventLoop loop;
+    state->loop = &loop;
+    ++*m_running;
+    std::thread([state, running = m_running, work = std::move(work)] {
+        work(state->cancelled);
+        state->ended = true;
+        --*running;
+        QMetaObject::invokeMethod(
+            qApp,
+            [state] {
+                if (state->loop) {
+                    state->loop->quit();
+                }
+            },
+            Qt::QueuedConnection);
+    }).detach();
+    m_waiting = state;
+
+    // A short work shows nothing, and what the user types meanwhile waits for it; a longer
+    // one shows its progress window, which takes Esc (Cancel) and Ctrl+Q.
+    QTimer delay;
+    delay.setSingleShot(true);
+    QObject::connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
+    delay.start(kProgressDelayMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!state->ended && !state->cancelled) {
+        QProgressDialog progress(text, QStringLiteral("Cancel"), 0, 0, Window());
+        progress.setWindowTitle(Window() ? Window()->windowTitle() : QString());
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setFont(m_screen.NormalFont());
+        progress.setMinimumDuration(0);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+        QObject::connect(&progress, &QProgressDialog::canceled, &loop,
+                         [this] { CancelLongWork(); });
+        QPointer<QWidget> window = Window();
+        auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &progress);
+        QObject::connect(quit, &QShortcut::activated, &loop, [this, window] {
+            CancelLongWork();
+            if (window) {
+                // Closing the window is the Exit command, once this work is out of the way.
+                QTimer::singleShot(0, window, [window] { window->close(); });
+            }
+        });
+        progress.show();
+        if (!state->ended && !state->cancelled) {
+            loop.exec();
+        }
+        progress.hide();
+    }
+    m_waiting.reset();
+    return state->ended && !state->cancelled;
 }

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <atomic>
+#include <memory>
 
 #include "platform/Host.h"
 #include "platform/LogicalScreen.h"
@@ -24,6 +26,16 @@ public:
                             const QString& defaultSuffix) override;
     int RunModal(QDialog& dialog) override;
     void ShowInputPanel(bool show) override;
+    bool RunLongWork(const QString& text, LongWork work) override;
+    bool LongWorkRunning() const override { return m_waiting != nullptr; }
+    void CancelLongWork() override;
+
+    // Works that were cancelled and have not ended yet: the program must not tear down what
+    // they may still use, and ends without static destruction while there are any.
+    int WorksStillRunning() const;
+
+    // How long a work runs before its progress window appears.
+    static constexpr int kProgressDelayMs = 300;
 
 private:
     QWidget* Window() const { return m_origin ? m_origin->window() : nullptr; }
@@ -31,4 +43,8 @@ private:
     QPointer<QWidget> m_origin;
     CLogicalScreen m_screen;
     QString m_directory;  // where the last file dialog ended
+    struct WorkState;
+    std::shared_ptr<WorkState> m_waiting;  // the work RunLongWork waits for
+    // Works on their threads, cancelled ones included; shared with them.
+    std::shared_ptr<std::atomic<int>> m_running = std::make_shared<std::atomic<int>>(0);
 };

@@ -85,6 +85,16 @@ int CScriptedHost::RunModal(QDialog& dialog) {
     return result;
 }
 
+bool CScriptedHost::RunLongWork(const QString& text, LongWork work) {
+    m_longWorks.append(text);
+    if (m_cancelLongWork) {
+        return false;
+    }
+    const std::atomic<bool> never{false};
+    work(never);
+    return true;
+}
+
 void CScriptedHost::ShowInputPanel(bool show) {
     ++(show ? m_inputPanelShows : m_inputPanelHides);
 }

@@ -8,6 +8,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <limits>
+#include <string_view>
+
+#include "storage/SafeSave.h"
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
@@ -49,61 +52,13 @@ QByteArray Native(const QString& path) {
     return QFile::encodeName(path);
 }
 
-bool WriteAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// Writes bytes to a temporary file beside target and renames it over target, so target is
-// either the old file or the new one, whatever happens meanwhile. With exclusive, an existing
-// target is left alone and the call fails.
+// Replaces target whole (see SafeSave). With exclusive, an existing target is left alone and
+// the call fails.
 bool ReplaceFile(const QString& target, const QByteArray& bytes, bool exclusive = false) {
-    const QFileInfo info(target);
-    QDir().mkpath(info.absolutePath());
-    QByteArray temp = Native(info.absolutePath() + QLatin1String("/.") + info.fileName() +
-                             QLatin1String(".XXXXXX"));
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        return false;
-    }
-    struct stat old {};
-    const mode_t mode =
-        ::stat(Native(target).constData(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) {
-        ok = exclusive ? ::link(temp.constData(), Native(target).constData()) == 0
-                       : ::rename(temp.constData(), Native(target).constData()) == 0;
-    }
-    if (!ok || exclusive) {
-        ::unlink(temp.constData());
-    }
-    if (ok) {
-        const int dir = ::open(Native(info.absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-    }
-    return ok;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    return static_cast<bool>(SafeSave(Native(target).toStdString(),
+                                      std::string_view(bytes.constData(), bytes.size()),
+                                      exclusive ? SaveMode::kCreateNew : SaveMode::kReplace));
 }
 #endif
 

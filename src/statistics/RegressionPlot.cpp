@@ -40,7 +40,7 @@ RegressionPlot PrepareRegressionPlot(const CStatList& list, RegressionModel mode
     }
     plot.equation = EquationText(model, fit);
     CFormulaEngine formula;
-    formula.m_argType = 0;
+    formula.m_argType = FormulaArgs::kX;
     formula.Parse(plot.equation);
     if (!formula.m_resultText.empty()) {
         plot.parseError = true;
@@ -61,7 +61,7 @@ RegressionPlot PrepareRegressionPlot(const CStatList& list, RegressionModel mode
         return plot;
     }
     m.AddEquation(std::string(CGraphModel::TitlePrefix(0)) + plot.equation, formula);
-    m.m_angleMode = 1;
+    m.m_angleMode = AngleMode::kDegrees;
     m.m_grid = false;
     m.m_coordinates = false;
     m.m_line = true;

@@ -59,19 +59,19 @@ void CStat1Dlg::OnStatistic(int id) {
     const CStatistics s(m_data->List());
     switch (id) {
         case kSumX:
-            ShowResult(s.Sum(0));
+            ShowResult(s.Sum(StatColumn::kX));
             break;
         case kSumX2:
-            ShowResult(s.SumSquares(0));
+            ShowResult(s.SumSquares(StatColumn::kX));
             break;
         case kMean:
-            ShowResult(s.Mean(0));
+            ShowResult(s.Mean(StatColumn::kX));
             break;
         case kSampleDeviation:
-            ShowResult(s.Deviation(0, true));
+            ShowResult(s.Deviation(StatColumn::kX, true));
             break;
         case kPopulationDeviation:
-            ShowResult(s.Deviation(0, false));
+            ShowResult(s.Deviation(StatColumn::kX, false));
             break;
         default:
             break;

@@ -128,23 +128,25 @@ void CStat2Dlg::OnValue(int id) {
     switch (id) {
         case kSumX:
         case kSumY:
-            ShowResult(s.Sum(id == kSumX ? 0 : 1));
+            ShowResult(s.Sum(id == kSumX ? StatColumn::kX : StatColumn::kY));
             break;
         case kSumX2:
         case kSumY2:
-            ShowResult(s.SumSquares(id == kSumX2 ? 0 : 1));
+            ShowResult(s.SumSquares(id == kSumX2 ? StatColumn::kX : StatColumn::kY));
             break;
         case kMeanX:
         case kMeanY:
-            ShowResult(s.Mean(id == kMeanX ? 0 : 1));
+            ShowResult(s.Mean(id == kMeanX ? StatColumn::kX : StatColumn::kY));
             break;
         case kSampleDeviationX:
         case kSampleDeviationY:
-            ShowResult(s.Deviation(id == kSampleDeviationX ? 0 : 1, true));
+            ShowResult(
+                s.Deviation(id == kSampleDeviationX ? StatColumn::kX : StatColumn::kY, true));
             break;
         case kPopulationDeviationX:
         case kPopulationDeviationY:
-            ShowResult(s.Deviation(id == kPopulationDeviationX ? 0 : 1, false));
+            ShowResult(
+                s.Deviation(id == kPopulationDeviationX ? StatColumn::kX : StatColumn::kY, false));
             break;
         case kSumXY:
             ShowResult(s.SumXY());

@@ -1,5 +1,7 @@
 #include "statistics/StatDataList.h"
 
+#include <memory>
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -7,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "format/CellNumber.h"
+#include "modes/TextCrossing.h"
 #include "platform/Caption.h"
 #include "platform/DataExchange.h"
 #include "platform/DialogBase.h"
@@ -16,15 +19,6 @@ namespace {
 
 const QString kCaption = QString::fromLatin1(kAppCaption);
 const QString kFilter = QStringLiteral("TXT(*.txt)");
-
-std::string Narrow(const QString& text) {
-    std::string out;
-    out.reserve(static_cast<size_t>(text.size()));
-    for (QChar c : text) {
-        out += static_cast<char>(c.unicode() & 0xff);
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -338,8 +332,18 @@ CStatDataList::SaveResult CStatDataList::OnSave() {
     if (path.isEmpty()) {
         return SaveResult::Cancelled;
     }
-    std::string reason;
-    if (!SaveStatFile(path.toLocal8Bit().toStdString(), m_list, reason)) {
+    // A large list is written off the window, from a copy of the rows.
+    auto rows = std::make_shared<const CStatList>(m_list);
+    auto saved = std::make_shared<bool>(false);
+    const std::string file = path.toLocal8Bit().toStdString();
+    if (!m_host.RunLongWork(QStringLiteral("Saving data..."),
+                            [rows, saved, file](const std::atomic<bool>&) {
+                                std::string reason;
+                                *saved = SaveStatFile(file, *rows, reason);
+                            })) {
+        return SaveResult::Cancelled;
+    }
+    if (!*saved) {
         m_host.MessageBox(QString::fromLatin1(kFileErrorText), kCaption, MsgIcon::Stop,
                           MsgButtons::Ok);
         return SaveResult::Failed;
@@ -373,14 +377,24 @@ void CStatDataList::OnLoad() {
     if (path.isEmpty()) {
         return;
     }
-    CStatList loaded(m_setup.variables);
-    std::string reason;
-    if (!LoadStatFile(path.toLocal8Bit().toStdString(), m_setup.variables, loaded, reason)) {
+    // Read off the window; a cancelled load leaves the list as it was.
+    auto loaded = std::make_shared<CStatList>(m_setup.variables);
+    auto read = std::make_shared<bool>(false);
+    const std::string file = path.toLocal8Bit().toStdString();
+    const int variables = m_setup.variables;
+    if (!m_host.RunLongWork(QStringLiteral("Loading data..."),
+                            [loaded, read, file, variables](const std::atomic<bool>&) {
+                                std::string reason;
+                                *read = LoadStatFile(file, variables, *loaded, reason);
+                            })) {
+        return;
+    }
+    if (!*read) {
         m_host.MessageBox(QString::fromLatin1(kFileErrorText), kCaption, MsgIcon::Stop,
                           MsgButtons::Ok);
         return;
     }
-    m_list = std::move(loaded);
+    m_list = std::move(*loaded);
     FillList();
     ShowTotal();
     SetButtonsFromRows();
@@ -412,7 +426,7 @@ void CStatDataList::OnMemory() {
     } else if (chosen == kRecallMemVar && m_setup.memVars.recall) {
         QString text;
         if (m_setup.memVars.recall(text)) {
-            const double v = ParseCellNumber(Narrow(text));
+            const double v = ParseCellNumber(ToEngineText(text));
             m_memoryTarget->setText(QString::fromLatin1(CStatList::ValueText(v)));
             m_memoryTarget->setFocus();
             m_memoryTarget->selectAll();

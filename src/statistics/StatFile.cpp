@@ -1,14 +1,12 @@
 #include "statistics/StatFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "format/CellNumber.h"
+#include "storage/SafeSave.h"
 
 const char* const kFileErrorText = "File Error";
 
@@ -136,57 +134,10 @@ bool LoadStatFile(const std::string& path, int variables, CStatList& list, std::
     return read;
 }
 
-namespace {
-
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
-
 bool SaveStatFile(const std::string& path, const CStatList& list, std::string& reason) {
-    const std::string data = WriteStatData(list);
-    // The temporary file lies beside the target under a short name of its own, so a target
-    // name near the length limit can still be written.
-    const size_t slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = directory + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            break;
-        }
+    const SaveResult saved = SafeSave(path, WriteStatData(list));
+    if (!saved) {
+        reason = saved.Reason();
     }
-    if (fd < 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        reason = std::strerror(error);
-    }
-    return ok;
+    return static_cast<bool>(saved);
 }

@@ -103,17 +103,17 @@ const RegressionModelInfo& ModelInfo(RegressionModel model) {
 
 CStatistics::CStatistics(const CStatList& list) : m_n(list.TotalCount()) {
     const bool two = list.Variables() == 2;
-    m_v[0].reserve(list.Size());
+    m_v[StatColumn::kX].reserve(list.Size());
     m_c.reserve(list.Size());
     for (const StatRow& row : list.Rows()) {
-        m_v[0].push_back(ParseCellNumber(row.x));
+        m_v[StatColumn::kX].push_back(ParseCellNumber(row.x));
         if (two) {
-            m_v[1].push_back(ParseCellNumber(row.y));
+            m_v[StatColumn::kY].push_back(ParseCellNumber(row.y));
         }
         m_c.push_back(row.count);
     }
     if (!two) {
-        m_v[1].assign(m_v[0].size(), 0.0);
+        m_v[StatColumn::kY].assign(m_v[StatColumn::kX].size(), 0.0);
     }
 }
 
@@ -141,7 +141,7 @@ double CStatistics::Mean(int column) const {
 double CStatistics::SumXY() const {
     double s = 0;
     for (size_t i = 0; i < m_c.size(); ++i) {
-        s += m_c[i] * m_v[0][i] * m_v[1][i];
+        s += m_c[i] * m_v[StatColumn::kX][i] * m_v[StatColumn::kY][i];
     }
     return s;
 }
@@ -150,13 +150,13 @@ double CStatistics::SumXY() const {
 // plain sum; the sums of the deviations correct for it.
 CStatistics::Centred CStatistics::CentredSums() const {
     const double n = static_cast<double>(m_n);
-    const double mx = Mean(0);
-    const double my = Mean(1);
+    const double mx = Mean(StatColumn::kX);
+    const double my = Mean(StatColumn::kY);
     double dx = 0, dy = 0, xx = 0, yy = 0, xy = 0;
     for (size_t i = 0; i < m_c.size(); ++i) {
         const double c = m_c[i];
-        const double ex = m_v[0][i] - mx;
-        const double ey = m_v[1][i] - my;
+        const double ex = m_v[StatColumn::kX][i] - mx;
+        const double ey = m_v[StatColumn::kY][i] - my;
         dx += c * ex;
         dy += c * ey;
         xx += c * ex * ex;
@@ -168,7 +168,7 @@ CStatistics::Centred CStatistics::CentredSums() const {
 
 double CStatistics::Deviation(int column, bool sample) const {
     const Centred q = CentredSums();
-    const double squares = column == 0 ? q.qxx : q.qyy;
+    const double squares = column == StatColumn::kX ? q.qxx : q.qyy;
     const double n = static_cast<double>(m_n);
     const double divisor = sample ? n - 1 : n;
     // Without data (an empty file) there is no deviation, not 0 / -1.
@@ -189,7 +189,7 @@ size_t CStatistics::DistinctValues(int column, size_t enough) const {
 }
 
 double CStatistics::Correlation() const {
-    if (DistinctValues(0, 2) < 2 || DistinctValues(1, 2) < 2) {
+    if (DistinctValues(StatColumn::kX, 2) < 2 || DistinctValues(StatColumn::kY, 2) < 2) {
         return kUndefined;
     }
     const Centred q = CentredSums();
@@ -202,18 +202,18 @@ RegressionFit CStatistics::Fit(RegressionModel model) const {
 }
 
 RegressionFit CStatistics::FitLinear() const {
-    if (DistinctValues(0, 2) < 2) {
+    if (DistinctValues(StatColumn::kX, 2) < 2) {
         return {kUndefined, kUndefined, kUndefined};
     }
     const Centred q = CentredSums();
     const double n = static_cast<double>(m_n);
     // The means with the correction of the centred sums.
     double dx = 0, dy = 0;
-    const double mx = Mean(0);
-    const double my = Mean(1);
+    const double mx = Mean(StatColumn::kX);
+    const double my = Mean(StatColumn::kY);
     for (size_t i = 0; i < m_c.size(); ++i) {
-        dx += m_c[i] * (m_v[0][i] - mx);
-        dy += m_c[i] * (m_v[1][i] - my);
+        dx += m_c[i] * (m_v[StatColumn::kX][i] - mx);
+        dy += m_c[i] * (m_v[StatColumn::kY][i] - my);
     }
     RegressionFit fit;
     fit.a = q.qxy / q.qxx;
@@ -229,18 +229,18 @@ RegressionFit CStatistics::FitTransformed(RegressionModel model) const {
     const RegressionFit undefined{kUndefined, kUndefined, kUndefined};
     const int params = model == RegressionModel::Quadratic ? 3 : 2;
     if (m_c.empty() ||
-        DistinctValues(0, static_cast<size_t>(params)) < static_cast<size_t>(params)) {
+        DistinctValues(StatColumn::kX, static_cast<size_t>(params)) < static_cast<size_t>(params)) {
         return undefined;
     }
     const size_t rows = m_c.size();
     std::vector<double> u(rows), w(rows);
     double weight = 0, su = 0, sw = 0;
     for (size_t i = 0; i < rows; ++i) {
-        if (!InDomain(model, m_v[0][i], m_v[1][i])) {
+        if (!InDomain(model, m_v[StatColumn::kX][i], m_v[StatColumn::kY][i])) {
             return undefined;
         }
-        u[i] = TransformX(model, m_v[0][i]);
-        w[i] = TransformY(model, m_v[1][i]);
+        u[i] = TransformX(model, m_v[StatColumn::kX][i]);
+        w[i] = TransformY(model, m_v[StatColumn::kY][i]);
         weight += m_c[i];
         su += m_c[i] * u[i];
         sw += m_c[i] * w[i];

@@ -40,7 +40,7 @@ public:
 
     int64_t N() const { return m_n; }
 
-    // Column 0 is X, column 1 is Y.
+    // column is a StatColumn.
     double Sum(int column) const;         // sum of c*v
     double SumSquares(int column) const;  // sum of c*v*v
     double Mean(int column) const;        // Sum / N

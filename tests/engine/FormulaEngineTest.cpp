@@ -63,7 +63,7 @@ TEST(FormulaParse, Cases) {
 
 TEST(FormulaParse, VariableTokensAndClear) {
     CFormulaEngine formula;
-    formula.m_argType = 1;
+    formula.m_argType = FormulaArgs::kXY;
     formula.Parse("y*X");
     ASSERT_EQ(formula.m_resultText, "");
     ASSERT_EQ(formula.m_tokenCount, 3);

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "grapher/FileReplace.h"
 #include "grapher/GraphBitmap.h"
+#include "grapher/GraphImageFile.h"
+#include "grapher/GraphModel.h"
+#include "grapher/GraphPainter.h"
 
 namespace {
 
@@ -196,66 +198,26 @@ TEST(GraphBitmap, QtReadsBackThePaintedPicture) {
     EXPECT_EQ(wrong, 0);
 }
 
-// Files written with a temporary file beside the target, renamed over it when complete.
-class FileReplaceTest : public testing::Test {
-protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("tav-replace-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    static std::string Content(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir)) {
-            names.push_back(e.path().filename().string());
-        }
-        return names;
-    }
-
-    std::filesystem::path dir;
-};
-
-TEST_F(FileReplaceTest, WritesTheWholeContentAndLeavesNoTemporaryFile) {
-    const std::vector<uint8_t> bytes = GraphFile(Blank());
-    ASSERT_TRUE(WriteFileReplacing((dir / "graph.bmp").string(), bytes));
-    EXPECT_EQ(Content(dir / "graph.bmp"), std::string(bytes.begin(), bytes.end()));
-    EXPECT_EQ(Names(), std::vector<std::string>{"graph.bmp"});
-}
-
-TEST_F(FileReplaceTest, ReplacesAnEarlierFile) {
-    std::ofstream(dir / "graph.bmp") << "earlier picture, longer than the new content";
-    ASSERT_TRUE(WriteFileReplacing((dir / "graph.bmp").string(), {'n', 'e', 'w'}));
-    EXPECT_EQ(Content(dir / "graph.bmp"), "new");
-    EXPECT_EQ(Names(), std::vector<std::string>{"graph.bmp"});
-}
-
-TEST_F(FileReplaceTest, WritesUnderANameNearTheLengthLimit) {
-    const std::string name = std::string(251, 'g') + ".bmp";
-    ASSERT_TRUE(WriteFileReplacing((dir / name).string(), {'b', 'm'}));
-    EXPECT_EQ(Content(dir / name), "bm");
-    EXPECT_EQ(Names(), std::vector<std::string>{name});
-}
-
-TEST_F(FileReplaceTest, FailsInADirectoryThatDoesNotExist) {
-    EXPECT_FALSE(WriteFileReplacing((dir / "missing" / "graph.bmp").string(), {'x'}));
-    EXPECT_TRUE(Names().empty());
-    EXPECT_FALSE(WriteFileReplacing("", {'x'}));
-}
-
-TEST_F(FileReplaceTest, AFailedRenameKeepsWhatWasThereAndRemovesTheTemporaryFile) {
-    std::filesystem::create_directories(dir / "graph.bmp");
-    std::ofstream(dir / "graph.bmp" / "inside") << "kept";
-    EXPECT_FALSE(WriteFileReplacing((dir / "graph.bmp").string(), GraphFile(Blank())));
-    EXPECT_EQ(Names(), std::vector<std::string>{"graph.bmp"});
-    EXPECT_EQ(Content(dir / "graph.bmp" / "inside"), "kept");
+// The picture is saved with the one safe save: a private file stays private, a link stays a
+// link to the new picture.
+TEST(WriteGraphBitmapTest, KeepsPermissionsAndWritesThroughALink) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tav-graph-save-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "graph.bmp") << "earlier picture";
+    std::filesystem::permissions(dir / "graph.bmp", std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::owner_write);
+    std::filesystem::create_symlink("graph.bmp", dir / "link.bmp");
+    CGraphModel model;
+    ASSERT_TRUE(WriteGraphBitmap(model, QString::fromStdString((dir / "link.bmp").string())));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.bmp"));
+    std::ifstream in(dir / "graph.bmp", std::ios::binary);
+    const std::string saved(std::istreambuf_iterator<char>(in), {});
+    const std::vector<uint8_t> expected = GraphBitmapBytes(RenderGraphImage(model, 1));
+    EXPECT_EQ(saved, std::string(expected.begin(), expected.end()));
+    EXPECT_EQ(std::filesystem::status(dir / "graph.bmp").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

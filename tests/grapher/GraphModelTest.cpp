@@ -12,7 +12,7 @@ namespace {
 
 CFormulaEngine Parsed(const char* text) {
     CFormulaEngine f;
-    f.m_argType = 0;
+    f.m_argType = FormulaArgs::kX;
     f.Parse(text);
     EXPECT_EQ(f.m_resultText, "") << text;
     return f;

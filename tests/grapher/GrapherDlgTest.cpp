@@ -520,18 +520,21 @@ TEST_F(GrapherDlgTest, CountsFromTheStoreAreClamped) {
     }
 }
 
-TEST_F(GrapherDlgTest, ABadWindowTextSavesNothing) {
+TEST_F(GrapherDlgTest, ABadWindowTextKeepsItsStoredValueAndEverythingElseIsSaved) {
     m_store.WriteProfileString("Grapher", "X Min", "-3");
     Open();
     Add("x");
     Press(kAngle);
     Edit(kXMin)->setText("abc");
+    Edit(kYMax)->setText("7");
     Close();  // no prompt while the dialog goes
     EXPECT_TRUE(m_host.m_messages.empty());
     EXPECT_EQ(m_store.GetProfileString("Grapher", "X Min", ""), "-3");
-    EXPECT_EQ(m_store.GetProfileInt("Grapher", "Grapher FunTotalNumber", 0), 0);
-    EXPECT_EQ(m_store.GetProfileInt("History", "GrapHistoryCount", 0), 0);
-    EXPECT_EQ(m_store.GetProfileInt("Config", "Angle Type", 1), 1);
+    EXPECT_EQ(m_store.GetProfileString("Grapher", "Y Max", ""), "7");
+    EXPECT_EQ(m_store.GetProfileInt("Grapher", "Grapher FunTotalNumber", 0), 1);
+    EXPECT_EQ(m_store.GetProfileString("Grapher", "Fun0", ""), "x");
+    EXPECT_EQ(m_store.GetProfileInt("History", "GrapHistoryCount", 0), 1);
+    EXPECT_EQ(m_store.GetProfileInt("Config", "Angle Type", 1), 2);
 }
 
 }  // namespace

@@ -218,6 +218,17 @@ TEST_F(TempDir, SaveReplacesTheFileOnlyWhenComplete) {
     EXPECT_EQ(entries, 1);
 }
 
+TEST_F(TempDir, SaveKeepsPermissionsAndWritesThroughALink) {
+    const fs::path file = m_dir / "m.txt";
+    WriteBytes(file, "old");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("m.txt", m_dir / "link.txt");
+    ASSERT_TRUE(SaveMatrixFile(m_dir / "link.txt", Mat("5")));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.txt"));
+    EXPECT_EQ(ReadBytes(file), "[1*1]\r\n5\r\n");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(TempDir, DeleteAndScratchNames) {
     const fs::path p = m_dir / "m.txt";
     WriteBytes(p, "x");

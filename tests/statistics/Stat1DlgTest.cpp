@@ -1,4 +1,5 @@
 #include <QDialog>
+#include <QFile>
 
 #include "StatDlgFixture.h"
 #include "memory/MemVarDlg.h"
@@ -270,13 +271,24 @@ TEST_F(Stat1DlgTest, MemoryPopupStoresAndRecalls) {
     EXPECT_EQ(m_host.m_popups[0].align, PopupAlign::Right);
     EXPECT_EQ(stored, "5.5");
 
-    m_host.m_popupCommands = {D::kRecallMemVar};
-    m_host.m_modalScripts.push_back([](QDialog& dlg) {
-        static_cast<CMemVarDlg&>(dlg).m_recalledText = "1234.5abc";
-        return int(QDialog::Accepted);
-    });
-    Press(D::kMem);
-    EXPECT_EQ(Text(D::kX), "1234.5");
+    // A character beyond one byte reads as "?", not as its low byte (U+0132 would be "2").
+    struct Recall {
+        QString text;
+        QString x;
+    } recalls[] = {
+        {"1234.5abc", "1234.5"},
+        {QString::fromUtf8("7\u0132"), "7"},
+        {QString::fromUtf8("\u05315"), "0"},
+    };
+    for (const Recall& r : recalls) {
+        m_host.m_popupCommands = {D::kRecallMemVar};
+        m_host.m_modalScripts.push_back([&r](QDialog& dlg) {
+            static_cast<CMemVarDlg&>(dlg).m_recalledText = r.text;
+            return int(QDialog::Accepted);
+        });
+        Press(D::kMem);
+        EXPECT_EQ(Text(D::kX), r.x) << r.text.toStdString();
+    }
 }
 
 TEST_F(Stat1DlgTest, StoreIsLeftOutAfterAResultThatCannotBeShown) {
@@ -307,6 +319,23 @@ TEST_F(Stat1DlgTest, SaveAndLoadKeepTheRowsAndTheirOrder) {
     EXPECT_EQ(Rows(), "7|1 2.5|3");
     EXPECT_EQ(m_dlg->Caption(D::kTotal), "4");
     EXPECT_TRUE(Enabled(S::kSumX));
+}
+
+TEST_F(Stat1DlgTest, LoadAndSaveRunOffTheWindowAndACancelChangesNothing) {
+    Add("2.5", "3");
+    const QString path = Path("data.txt");
+    Write(path, "9\t2\r\n");
+    m_host.m_cancelLongWork = true;
+    m_host.m_messageAnswers = {IDNO};
+    m_host.m_fileNames = {path};
+    Press(D::kLoad);
+    m_host.m_fileNames = {Path("other.txt")};
+    Press(D::kSave);
+    EXPECT_EQ(m_host.m_longWorks, (QStringList{"Loading data...", "Saving data..."}));
+    EXPECT_EQ(Rows(), "2.5|3");
+    EXPECT_TRUE(m_dlg->Data().Modified());
+    EXPECT_FALSE(QFile::exists(Path("other.txt")));
+    EXPECT_EQ(m_host.MessageTexts(), QStringList{"Do you want to save changes to Data?"});
 }
 
 TEST_F(Stat1DlgTest, LoadedButtonsFollowTheRowCount) {

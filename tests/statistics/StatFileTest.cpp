@@ -187,6 +187,22 @@ TEST_F(StatFileOnDisk, FailedSaveLeavesTheOldFile) {
     EXPECT_EQ(Contents(path), "1\t1\r\n");
 }
 
+TEST_F(StatFileOnDisk, SaveKeepsPermissionsAndWritesThroughALink) {
+    const std::filesystem::path file = m_dir / "data.txt";
+    std::string reason;
+    ASSERT_TRUE(SaveStatFile(file.string(), List1({{"1", 1}}), reason));
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::create_symlink("data.txt", m_dir / "link.txt");
+    ASSERT_TRUE(SaveStatFile((m_dir / "link.txt").string(), List1({{"2", 3}}), reason)) << reason;
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "link.txt"));
+    EXPECT_EQ(Contents(file), "2\t3\r\n");
+    EXPECT_EQ(std::filesystem::status(file).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_FALSE(SaveStatFile(m_dir.string(), List1({{"2", 3}}), reason));
+    EXPECT_EQ(reason, "not a regular file");
+}
+
 TEST_F(StatFileOnDisk, MissingFileIsRefused) {
     CStatList list = List1({{"3", 1}});
     std::string reason;

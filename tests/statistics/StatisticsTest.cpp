@@ -11,11 +11,11 @@ namespace {
 TEST(OneVariable, FiveThreeTimesAndSevenOnce) {
     const CStatistics s(List1({{"7", 1}, {"5", 3}}));
     EXPECT_EQ(s.N(), 4);
-    EXPECT_EQ(Shown(s.Sum(0)), "22");
-    EXPECT_EQ(Shown(s.SumSquares(0)), "124");
-    EXPECT_EQ(Shown(s.Mean(0)), "5.5");
-    EXPECT_EQ(Shown(s.Deviation(0, true)), "1");
-    EXPECT_EQ(Shown(s.Deviation(0, false)), "0.866025403784");
+    EXPECT_EQ(Shown(s.Sum(StatColumn::kX)), "22");
+    EXPECT_EQ(Shown(s.SumSquares(StatColumn::kX)), "124");
+    EXPECT_EQ(Shown(s.Mean(StatColumn::kX)), "5.5");
+    EXPECT_EQ(Shown(s.Deviation(StatColumn::kX, true)), "1");
+    EXPECT_EQ(Shown(s.Deviation(StatColumn::kX, false)), "0.866025403784");
 }
 
 TEST(OneVariable, WeightedRowsEqualRepeatedRows) {
@@ -23,10 +23,11 @@ TEST(OneVariable, WeightedRowsEqualRepeatedRows) {
     const CStatistics repeated(
         List1({{"2.5", 1}, {"-1.25", 1}, {"2.5", 1}, {"10", 1}, {"-1.25", 1}, {"2.5", 1}}));
     for (bool sample : {true, false}) {
-        EXPECT_EQ(Shown(weighted.Deviation(0, sample)), Shown(repeated.Deviation(0, sample)));
+        EXPECT_EQ(Shown(weighted.Deviation(StatColumn::kX, sample)),
+                  Shown(repeated.Deviation(StatColumn::kX, sample)));
     }
-    EXPECT_EQ(Shown(weighted.Sum(0)), Shown(repeated.Sum(0)));
-    EXPECT_EQ(Shown(weighted.Mean(0)), Shown(repeated.Mean(0)));
+    EXPECT_EQ(Shown(weighted.Sum(StatColumn::kX)), Shown(repeated.Sum(StatColumn::kX)));
+    EXPECT_EQ(Shown(weighted.Mean(StatColumn::kX)), Shown(repeated.Mean(StatColumn::kX)));
 }
 
 // Deviations taken from the squares about the mean, not from the plain sum of squares.
@@ -45,8 +46,8 @@ class Deviation : public testing::TestWithParam<DeviationCase> {};
 
 TEST_P(Deviation, IsShownExactly) {
     const CStatistics s(GetParam().list);
-    EXPECT_EQ(Shown(s.Deviation(0, true)), GetParam().sample);
-    EXPECT_EQ(Shown(s.Deviation(0, false)), GetParam().population);
+    EXPECT_EQ(Shown(s.Deviation(StatColumn::kX, true)), GetParam().sample);
+    EXPECT_EQ(Shown(s.Deviation(StatColumn::kX, false)), GetParam().population);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,14 +66,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TwoVariable, SumsOfBothColumns) {
     const CStatistics s(List2({{"1", "2"}, {"2", "4", 2}, {"3", "6"}}));
-    EXPECT_EQ(Shown(s.Sum(0)), "8");
-    EXPECT_EQ(Shown(s.SumSquares(0)), "18");
-    EXPECT_EQ(Shown(s.Sum(1)), "16");
-    EXPECT_EQ(Shown(s.SumSquares(1)), "72");
+    EXPECT_EQ(Shown(s.Sum(StatColumn::kX)), "8");
+    EXPECT_EQ(Shown(s.SumSquares(StatColumn::kX)), "18");
+    EXPECT_EQ(Shown(s.Sum(StatColumn::kY)), "16");
+    EXPECT_EQ(Shown(s.SumSquares(StatColumn::kY)), "72");
     EXPECT_EQ(Shown(s.SumXY()), "36");
-    EXPECT_EQ(Shown(s.Mean(1)), "4");
-    EXPECT_EQ(Shown(s.Deviation(1, true)), "1.632993161855");
-    EXPECT_EQ(Shown(s.Deviation(1, false)), "1.414213562373");
+    EXPECT_EQ(Shown(s.Mean(StatColumn::kY)), "4");
+    EXPECT_EQ(Shown(s.Deviation(StatColumn::kY, true)), "1.632993161855");
+    EXPECT_EQ(Shown(s.Deviation(StatColumn::kY, false)), "1.414213562373");
 }
 
 // A, B (and C) of a model as shown, and the correlation coefficient r.
