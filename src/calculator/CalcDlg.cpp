@@ -36,8 +36,10 @@ namespace {
 
 ControlTable CalcControls() {
     ControlTable table;
-    table.push_back({kExpression, CtrlKind::MultiLineEdit, "", 2, 2, 236, 34});
-    table.push_back({kResult, CtrlKind::Static, "0", 2, 62, 236, 20, CtrlRight | CtrlBorder});
+    table.push_back(
+        {kExpression, CtrlKind::MultiLineEdit, "", 2, 2, 236, 34, CtrlNone, "Expression"});
+    table.push_back(
+        {kResult, CtrlKind::Static, "0", 2, 62, 236, 20, CtrlRight | CtrlBorder, "Result"});
     for (const CalcKeyDef& k : CalcKeyTable()) {
         unsigned style = k.smallFont ? CtrlSmallFont : CtrlNone;
         if (!KeypadKeyState(k.id, false, BaseMode::kDecimal).shown) {

@@ -81,6 +81,10 @@ void CMatrixDlg::ShowMatrix(int k, bool autofit) {
     ApplyWidths(k);
     m_grid->SelectCell(1, 1);
     m_shownMatrix = k;
+    // Its cells read as "Matrix M1 row 2 column 3, 4.5".
+    static const char* const kSpokenNames[] = {"Matrix M1", "Matrix M2", "Matrix M3",
+                                               "Matrix M Ans"};
+    m_grid->setAccessibleName(QString::fromLatin1(kSpokenNames[k]));
 }
 
 void CMatrixDlg::SaveGridState(int k) {
