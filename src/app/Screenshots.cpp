@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <cstdio>
 
@@ -434,8 +435,8 @@ bool GrabGrapher(IHost& host, const QDir& dir, int scale) {
             formula.Parse(text);
             view.m_model.AddEquation(std::string(CGraphModel::TitlePrefix(k++)) + text, formula);
         }
-        view.m_model.m_angleMode = AngleMode::kRadians;
-        view.m_model.m_givenRanges = plot.window;
+        view.m_model.SetAngleMode(AngleMode::kRadians);
+        view.m_model.SetGivenRanges(plot.window);
         view.Open();
         ok &= Grab(view, dir, plot.name + suffix);
     }
@@ -510,6 +511,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tav-screenshots: cannot create %s\n", qPrintable(dir.path()));
         return 1;
     }
+    // The pictures show fresh modes: nothing the modes keep between visits comes from the
+    // user's own runs or from an earlier picture.
+    const QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+    auto forgetKept = [&state] { QDir(state.filePath("tav-calculator")).removeRecursively(); };
     bool ok = true;
     CSilentHost host;
 
@@ -597,6 +603,7 @@ int main(int argc, char** argv) {
         ok &= GrabGrapher(host, dir, scale);
         ok &= GrabPlotInteraction(host, dir, scale);
         ok &= GrabMatrix(dir, scale);
+        forgetKept();
     }
 
     // The menus of each mode's command bar.

@@ -10,6 +10,10 @@ double ParseCellNumber(std::string_view text);
 // A text whose double is out of its range (infinite or 0) gives that double.
 long double ParseCellNumberExtended(std::string_view text);
 
+// The part of text that ParseCellNumber converts: its leading number within the first 47
+// characters, blanks skipped; empty when there is none.
+std::string_view CellNumberPrefix(std::string_view text);
+
 // Whether text is exactly one decimal number (optional sign, digits with an optional point,
 // an optional exponent with "e" or "E") whose value is finite.
 bool IsNumberText(std::string_view text);

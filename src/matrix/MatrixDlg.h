@@ -11,7 +11,9 @@
 #include "matrix/MatrixKeypad.h"
 #include "matrix/MatrixRoute.h"
 #include "matrix/MatrixValue.h"
+#include "modes/AngleSetting.h"
 #include "modes/ModeDlg.h"
+#include "modes/ModeHistory.h"
 
 class CConfigDlg;
 class CGridCtrl;
@@ -60,14 +62,16 @@ public:
     CGridCtrl* Grid() const { return m_grid; }
     QPlainTextEdit* ExpressionLine() const { return m_line; }
     int SelectedTab() const;
-    const std::vector<QString>& History() const { return m_history; }
+    // The history's entries, oldest first.
+    std::vector<QString> History() const;
     // The matrix display form of a value (the grid's cells).
     QString FormatShown(double v);
 
     QString m_expression;
     QString m_errorText;
     double m_lastResult = 0;
-    int m_angleMode = 1;
+    bool m_hasResult = false;  // a scalar "=" has given m_lastResult
+    int32_t m_angleMode = AngleMode::kDegrees;
     int m_baseMode = 1;
     int m_macroCount = 0;
     CFormulaEngine m_formula;
@@ -133,12 +137,10 @@ private:
     void FocusLine(bool selectAll = false);
     void ColorKeys();
     int Clamp(int value, int low, int high) const;
-    // Texts between the widgets and the engines: one byte a character, "?" beyond one byte.
-    static std::string Narrow(const QString& text);
-    static QString Widen(const std::string& text);
 
     QPlainTextEdit* m_line = nullptr;
     CGridCtrl* m_grid = nullptr;
-    std::vector<QString> m_history;
+    CModeHistory m_history{ProfileKeys::kMatrixHistory};
     CNumberFormat m_shownFormat;
+    std::string m_statePath;  // where the matrices are kept between visits; "" for nowhere
 };

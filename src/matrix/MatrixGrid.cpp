@@ -6,6 +6,7 @@
 #include "matrix/MatrixFile.h"
 #include "matrix/MatrixSizeDlg.h"
 #include "modes/ConfigDlg.h"
+#include "modes/TextCrossing.h"
 #include "platform/GridCtrl.h"
 
 // The grid: one of the four matrices at a time, its column widths, the tabs, cell edits and
@@ -24,7 +25,7 @@ void CMatrixDlg::SelectTab(int k) {
 QString CMatrixDlg::FormatShown(double v) {
     m_shownFormat.m_displayType = m_configDlg->m_matrixDisplayType;
     m_shownFormat.m_precision = m_configDlg->m_matrixPrecision;
-    return Widen(m_shownFormat.FormatNumber(v));
+    return FromEngineText(m_shownFormat.FormatNumber(v));
 }
 
 // A computed cell is shown from the number it keeps, not from its shorter storage text.
@@ -80,6 +81,10 @@ void CMatrixDlg::ShowMatrix(int k, bool autofit) {
     ApplyWidths(k);
     m_grid->SelectCell(1, 1);
     m_shownMatrix = k;
+    // Its cells read as "Matrix M1 row 2 column 3, 4.5".
+    static const char* const kSpokenNames[] = {"Matrix M1", "Matrix M2", "Matrix M3",
+                                               "Matrix M Ans"};
+    m_grid->setAccessibleName(QString::fromLatin1(kSpokenNames[k]));
 }
 
 void CMatrixDlg::SaveGridState(int k) {

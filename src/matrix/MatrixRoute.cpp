@@ -5,6 +5,7 @@
 #include "engine/CalcEngine.h"
 #include "matrix/MatrixEngine.h"
 #include "matrix/MatrixFile.h"
+#include "modes/ModeText.h"
 
 namespace {
 
@@ -84,9 +85,7 @@ MatrixEqualsResult ScalarPath(std::string_view expression, MatrixStore& matrices
 MatrixEqualsResult RunMatrixEquals(std::string_view line, MatrixStore& matrices,
                                    const MatrixEqualsTarget& target,
                                    const MatrixScalarRecipe& recipe) {
-    while (!line.empty() && line.front() == ' ') {
-        line.remove_prefix(1);
-    }
+    line = WithoutLeadingBlanks(line);
     if (NamesMatrix(line)) {
         return MatrixPath(line, matrices);
     }
@@ -94,6 +93,10 @@ MatrixEqualsResult RunMatrixEquals(std::string_view line, MatrixStore& matrices,
         return {};
     }
     return ScalarPath(line, matrices, target, recipe);
+}
+
+MatrixEqualsResult RunMatrixPath(std::string_view expression, MatrixStore& matrices) {
+    return MatrixPath(expression, matrices);
 }
 
 bool NamesMatrix(std::string_view expression) {

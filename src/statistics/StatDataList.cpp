@@ -246,9 +246,9 @@ void CStatDataList::LeaveEditState() {
     for (int id : {kList, kEdit, kDelete, kClear, kSave, kLoad}) {
         m_dialog.EnableControl(id, true);
     }
-    // Edit and Delete follow the selection, Clear and Save the rows.
+    // Edit and Delete follow the selection; the statistic buttons keep their states (r stays
+    // disabled for the models without it).
     OnSelectionChanged();
-    SetButtonsFromRows();
     m_host.ShowInputPanel(false);
 }
 
@@ -328,7 +328,8 @@ void CStatDataList::OnClear() {
 
 CStatDataList::SaveResult CStatDataList::OnSave() {
     m_host.ShowInputPanel(false);
-    const QString path = m_host.GetSaveFileName(QStringLiteral("Save"), kFilter, QString());
+    const QString path =
+        m_host.GetSaveFileName(QStringLiteral("Save"), kFilter, QStringLiteral("txt"));
     if (path.isEmpty()) {
         return SaveResult::Cancelled;
     }
@@ -353,19 +354,38 @@ CStatDataList::SaveResult CStatDataList::OnSave() {
 }
 
 bool CStatDataList::OfferSaveFirst() {
-    if (m_list.TotalCount() > 1 && m_modified &&
-        m_host.MessageBox(QStringLiteral("Do you want to save changes to Data?"), kCaption,
-                          MsgIcon::Question, MsgButtons::YesNo) == IDYES) {
-        return OnSave() != SaveResult::Failed;
+    if (!m_modified || m_list.Empty()) {
+        return true;
     }
-    return true;
+    switch (m_host.MessageBox(QStringLiteral("Do you want to save changes to Data?"), kCaption,
+                              MsgIcon::Question, MsgButtons::YesNoCancel)) {
+        case IDYES:
+            // A save dialog cancelled after Yes keeps the data, as Cancel does.
+            return OnSave() == SaveResult::Saved;
+        case IDNO:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool CStatDataList::OfferSave() {
     if (InEditState()) {
         OnCancel();
     }
-    return OfferSaveFirst();
+    m_letGo = OfferSaveFirst();
+    return m_letGo;
+}
+
+void CStatDataList::Restore(CStatList list) {
+    m_list = std::move(list);
+    FillList();
+    ShowTotal();
+    SetButtonsFromRows();
+    m_modified = true;
+    if (m_setup.onChange) {
+        m_setup.onChange();
+    }
 }
 
 void CStatDataList::OnLoad() {
@@ -422,12 +442,12 @@ void CStatDataList::OnMemory() {
     }
     const int chosen = m_host.TrackPopupMenu(items, m_setup.memoryPopupAt, PopupAlign::Right);
     if (chosen == kStoreMemVar && valid && m_setup.memVars.store) {
-        m_setup.memVars.store(QString::fromLatin1(CStatList::ValueText(value)));
+        m_setup.memVars.store(m_setup.memoryText(value));
     } else if (chosen == kRecallMemVar && m_setup.memVars.recall) {
         QString text;
         if (m_setup.memVars.recall(text)) {
             const double v = ParseCellNumber(ToEngineText(text));
-            m_memoryTarget->setText(QString::fromLatin1(CStatList::ValueText(v)));
+            m_memoryTarget->setText(m_setup.memoryText(v));
             m_memoryTarget->setFocus();
             m_memoryTarget->selectAll();
         }

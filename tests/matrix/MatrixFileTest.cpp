@@ -180,7 +180,7 @@ TEST(MatrixReader, UserFileRules) {
         {"a row with too many cells", "[2*2]\r\n1\t2\t5\r\n3\t4\r\n", false, ""},
         {"too few rows", "[2*2]\r\n1\t2\r\n", false, ""},
         {"too many rows", "[1*2]\r\n1\t2\r\n3\t4\r\n", false, ""},
-        {"commas alone", "[1*1]\r\n,\r\n", false, ""},
+        {"commas alone are an empty cell", "[1*2]\r\n,\t5\r\n", true, "_ 5"},
         {"blank lines and blanks between cells", "[2*2]\r\n\r\n1  2\r\n\r\n3\t 4\r\n\r\n", true,
          "1 2; 3 4"},
         {"LF line ends, last line unended", "[2*2]\n-1.5E+3\t2e-2\n.5\t+4", true,
