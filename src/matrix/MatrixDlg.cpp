@@ -96,7 +96,7 @@ void CMatrixDlg::OnInitDialog() {
     }
     // The matrices as the mode was last left; a damaged file is set aside without a word.
     LoadMatrixState(m_statePath, m_matrices);
-    m_baseMode = 1;
+    m_baseMode = BaseMode::kDecimal;
     m_shownMatrix = 0;
     m_grid->SetCellBackground(QColor(255, 255, 224));
     m_grid->SetFontHeight(13);
@@ -232,22 +232,23 @@ void CMatrixDlg::OnClearLine() {
     m_line->clear();
 }
 
-void CMatrixDlg::OnBackspace() {
+// "BS" and "DEL": the selection, else the character on that side of the caret.
+void CMatrixDlg::RemoveBesideCaret(bool before) {
     QTextCursor c = m_line->textCursor();
     if (!c.hasSelection()) {
-        c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        c.movePosition(before ? QTextCursor::PreviousCharacter : QTextCursor::NextCharacter,
+                       QTextCursor::KeepAnchor);
     }
     c.removeSelectedText();
     m_line->setTextCursor(c);
 }
 
+void CMatrixDlg::OnBackspace() {
+    RemoveBesideCaret(true);
+}
+
 void CMatrixDlg::OnDeleteKey() {
-    QTextCursor c = m_line->textCursor();
-    if (!c.hasSelection()) {
-        c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-    }
-    c.removeSelectedText();
-    m_line->setTextCursor(c);
+    RemoveBesideCaret(false);
 }
 
 void CMatrixDlg::OnEquals() {

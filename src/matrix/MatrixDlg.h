@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/FormulaEngine.h"
+#include "format/BaseMode.h"
 #include "format/NumberFormat.h"
 #include "matrix/MatrixKeypad.h"
 #include "matrix/MatrixRoute.h"
@@ -71,7 +72,7 @@ public:
     QString m_errorText;
     double m_lastResult = 0;
     int32_t m_angleMode = AngleMode::kDegrees;
-    int m_baseMode = 1;
+    int32_t m_baseMode = BaseMode::kDecimal;  // always DEC here
     int m_macroCount = 0;
     CFormulaEngine m_formula;
     std::unique_ptr<CConfigDlg> m_configDlg;
@@ -101,6 +102,7 @@ private:
     void OnClearLine();
     void OnBackspace();
     void OnDeleteKey();
+    void RemoveBesideCaret(bool before);
     void OnHistory();
     void OnMVar();
     void OnOpers();
