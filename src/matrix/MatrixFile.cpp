@@ -153,7 +153,9 @@ private:
             return;
         }
         if (m_options.wholeRows && m_headerSeen) {
-            if (m_row >= m_matrix.rows || m_col >= m_matrix.cols || !IsNumberText(m_value)) {
+            const bool empty = m_options.emptyCells && m_value.empty();
+            if (m_row >= m_matrix.rows || m_col >= m_matrix.cols ||
+                (!empty && !IsNumberText(m_value))) {
                 m_failed = true;
                 return;
             }

@@ -20,6 +20,7 @@ struct MatrixReadOptions {
     // rows of them (blank lines aside): a file that does not fit its header is refused instead
     // of being read into the wrong cells.
     bool wholeRows = false;
+    bool emptyCells = false;  // with wholeRows: a cell of nothing but "," stays empty
 
     static MatrixReadOptions UserFile() { return MatrixReadOptions{true, true, 31, true}; }
 };
