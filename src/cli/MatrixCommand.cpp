@@ -18,21 +18,36 @@ namespace {
 const char* const kUsage =
     "Usage: tavcalc --matrix [--m1 FILE] [--m2 FILE] [--m3 FILE] [--mans FILE] [--chain]\n"
     "                        [--angle deg|rad] [--display TYPE] [--precision DIGITS]\n"
-    "                        [EXPRESSION ...]\n"
+    "                        [--digits N] [EXPRESSION ...]\n"
     "Evaluates matrix expressions as the matrix calculator's \"=\" does. --m1 .. --mans load\n"
     "[M1], [M2], [M3] and [M Ans] from matrix text files; a matrix not given is 1 x 1 and\n"
     "empty. An expression naming a matrix prints the resulting [M Ans]: a \"[rows*cols]\" line,\n"
     "then each row, its cells separated by a TAB. Any other expression prints the calculator's\n"
     "result. With --chain each matrix result is [M Ans] for the next expression. Without\n"
-    "EXPRESSION, or for an EXPRESSION of -, reads standard input, one expression per line.\n";
+    "EXPRESSION, or for an EXPRESSION of -, reads standard input, one expression per line.\n"
+    "--digits N (1 to 17) prints each cell of a matrix result with N significant digits\n"
+    "(17 give a double back exactly) instead of the form the matrix calculator stores.\n";
 
 struct Request {
     std::string files[4];
     bool chain = false;
     bool help = false;
+    int digits = 0;  // 0: the storage form
     CliSettings settings;
     std::vector<std::string> expressions;
 };
+
+bool ParseDigits(const std::string& text, int& digits, std::string& err) {
+    const bool number = !text.empty() && text.size() <= 2 &&
+                        text.find_first_not_of("0123456789") == std::string::npos;
+    const int value = number ? std::stoi(text) : 0;
+    if (value < 1 || value > 17) {
+        err = "invalid digits '" + text + "' (expected 1 to 17)";
+        return false;
+    }
+    digits = value;
+    return true;
+}
 
 bool ParseRequest(const std::vector<std::string>& args, Request& r, std::string& err) {
     static const char* const kFileOptions[] = {"--m1", "--m2", "--m3", "--mans"};
@@ -71,7 +86,8 @@ bool ParseRequest(const std::vector<std::string>& args, Request& r, std::string&
                 file = k;
             }
         }
-        if (file < 0 && name != "--angle" && name != "--display" && name != "--precision") {
+        if (file < 0 && name != "--angle" && name != "--display" && name != "--precision" &&
+            name != "--digits") {
             err = "unknown option '" + name + "' with --matrix";
             return false;
         }
@@ -98,6 +114,10 @@ bool ParseRequest(const std::vector<std::string>& args, Request& r, std::string&
             if (!ParseDisplay(value, r.settings.displayType, err)) {
                 return false;
             }
+        } else if (name == "--digits") {
+            if (!ParseDigits(value, r.digits, err)) {
+                return false;
+            }
         } else if (!ParsePrecision(value, r.settings.precision, err)) {
             return false;
         }
@@ -119,8 +139,9 @@ void PrintText(std::FILE* out, const std::string& text, bool keepTabs) {
     std::fflush(out);
 }
 
-// The matrix text format with LF line ends.
-std::string MatrixLines(const MatrixValue& m) {
+// The matrix text format with LF line ends; with digits, each cell's number printed with that
+// many significant digits.
+std::string MatrixLines(const MatrixValue& m, int digits) {
     std::string text = "[" + std::to_string(m.rows) + "*" + std::to_string(m.cols) + "]";
     for (int r = 0; r < m.rows; ++r) {
         text += '\n';
@@ -128,7 +149,13 @@ std::string MatrixLines(const MatrixValue& m) {
             if (c > 0) {
                 text += '\t';
             }
-            text += m.At(r, c);
+            if (digits == 0) {
+                text += m.At(r, c);
+                continue;
+            }
+            char cell[64];
+            std::snprintf(cell, sizeof cell, "%.*g", digits, m.Number(r, c));
+            text += cell;
         }
     }
     return text;
@@ -140,6 +167,7 @@ public:
         : m_profile(profile),
           m_angleMode(r.settings.angleMode),
           m_chain(r.chain),
+          m_digits(r.digits),
           m_out(out),
           m_format(FormatVariants::Calculator()) {
         m_format.m_baseMode = BaseMode::kDecimal;  // the matrix calculator is always decimal
@@ -169,7 +197,7 @@ public:
             return false;
         }
         if (result.path == MatrixEqualsResult::Path::Matrix) {
-            PrintText(m_out, MatrixLines(matrices[kAnswerMatrix]), true);
+            PrintText(m_out, MatrixLines(matrices[kAnswerMatrix], m_digits), true);
             return true;
         }
         m_format.m_errorText.clear();
@@ -181,6 +209,7 @@ private:
     IProfile& m_profile;
     int m_angleMode;
     bool m_chain;
+    int m_digits;
     std::FILE* m_out;
     CNumberFormat m_format;
     CFormulaEngine m_formula;

@@ -369,9 +369,9 @@ private:
 // --- The values -----------------------------------------------------------------------------
 
 // The results a rounding tie could make pow round differently from the exact value: only those
-// within this fraction of a unit in the last place of a tie are left to pow. The maths library
-// keeps pow within 0.54 units of the exact power, so beyond 1/16 of a unit from a tie it returns
-// the correctly rounded value, which the checks below compute exactly.
+// within this fraction of a unit in the last place of a tie are left to pow. glibc states a worst
+// case of 0.54 units for its pow, so beyond 1/16 of a unit from a tie it returns the correctly
+// rounded value, which the checks below find exactly.
 constexpr double kClearOfTie = (0.5 - 1.0 / 16) * 0x1p-52;
 
 // The power of two of a normal v's binade: one unit in v's last place is this times 2^-52.

@@ -99,6 +99,25 @@ double ParseCellNumber(std::string_view text) {
     return number.empty() ? 0.0 : Convert(number);
 }
 
+long double ParseCellNumberExtended(std::string_view text) {
+    const double rounded = ParseCellNumber(text);
+    if (rounded == 0 || !std::isfinite(rounded)) {
+        return rounded;
+    }
+    text = text.substr(0, kCellChars);
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    std::string_view number = text.substr(0, NumberLength(text));
+    const bool negative = number.front() == '-';
+    if (number.front() == '+' || number.front() == '-') {
+        number.remove_prefix(1);
+    }
+    long double v = 0;
+    std::from_chars(number.data(), number.data() + number.size(), v);
+    return negative ? -v : v;
+}
+
 bool IsNumberText(std::string_view text) {
     if (text.empty() || NumberLength(text) != text.size()) {
         return false;

@@ -28,13 +28,13 @@ const ControlTable& Controls() {
     using V = CGraphViewDlg;
     static const ControlTable table = {
         {V::kTrace, CtrlKind::CheckBox, "Trace", 4, 4, 52, 18},
-        {V::kEquations, CtrlKind::ComboBox, "", 58, 4, 148, 80},
+        {V::kEquations, CtrlKind::ComboBox, "", 58, 4, 148, 80, CtrlNone, "Equations"},
         {V::kAngle, CtrlKind::Static, "DEG", 208, 4, 30, 18, CtrlCenter},
         {-1, CtrlKind::Static, "X =", 4, 28, 22, 18},
         {V::kXValue, CtrlKind::Edit, "", 26, 28, 88, 18, CtrlSmallFont},
         {V::kCal, CtrlKind::PushButton, "Cal", 118, 28, 36, 18},
         {V::kClose, CtrlKind::PushButton, "Close", 163, 28, 75, 18},
-        {V::kResults, CtrlKind::ComboBox, "", 4, 52, 156, 80, CtrlSmallFont},
+        {V::kResults, CtrlKind::ComboBox, "", 4, 52, 156, 80, CtrlSmallFont, "Results"},
         {V::kSaveGraph, CtrlKind::PushButton, "Save Graph", 163, 52, 75, 18},
     };
     return table;

@@ -45,8 +45,8 @@ static_assert(ProfileKeys::kGraphEquations.cap == CGrapherDlg::kMaxEquations);
 
 ControlTable GrapherControls() {
     ControlTable table = {
-        {kFormula, CtrlKind::Edit, "", 2, 2, 236, 20},
-        {kEquations, CtrlKind::ComboBox, "", 2, 25, 172, 60},
+        {kFormula, CtrlKind::Edit, "", 2, 2, 236, 20, CtrlNone, "Formula"},
+        {kEquations, CtrlKind::ComboBox, "", 2, 25, 172, 60, CtrlNone, "Equations"},
         {kAdd, CtrlKind::PushButton, "A", 177, 24, 29, 20},
         {kDeleteEquation, CtrlKind::PushButton, "D", 209, 24, 29, 20},
         {-1, CtrlKind::Static, "X min", 2, 48, 34, 18},

@@ -25,8 +25,9 @@ using Id = CMatrixDlg::Id;
 ControlTable MatrixControls() {
     ControlTable table;
     table.push_back({Id::kTabs, CtrlKind::TabControl, "[M1]|[M2]|[M3]|[M Ans]", 1, 1, 186, 18});
-    table.push_back({Id::kGrid, CtrlKind::Grid, "", 1, 20, 238, 106});
-    table.push_back({Id::kExpression, CtrlKind::MultiLineEdit, "", 2, 128, 236, 28});
+    table.push_back({Id::kGrid, CtrlKind::Grid, "", 1, 20, 238, 106, CtrlNone, "Matrix M1"});
+    table.push_back({Id::kExpression, CtrlKind::MultiLineEdit, "", 2, 128, 236, 28, CtrlNone,
+                     "Matrix expression"});
     for (const MatrixKeyDef& k : MatrixKeyTable()) {
         const CtrlKind kind = k.id == Id::kEquals ? CtrlKind::DefPushButton : CtrlKind::PushButton;
         table.push_back(
@@ -310,6 +311,7 @@ void CMatrixDlg::ShowMatrixOutcome(const MatrixEqualsResult& result) {
         EnableMatrixButtons(kAnswer);
     } else {
         m_lastResult = 0;
+        m_hasResult = false;
         ShowError(FromEngineText(result.message));
     }
     AddHistory(m_expression);
@@ -321,11 +323,13 @@ void CMatrixDlg::ShowScalarOutcome(const MatrixEqualsResult& result,
     m_errorText = FromEngineText(result.errorText);
     if (!m_errorText.isEmpty()) {
         m_lastResult = 0;
+        m_hasResult = false;
         ShowError(FromEngineText(result.message));
         FocusLine(true);
         return;
     }
     m_lastResult = result.value;
+    m_hasResult = true;
     if (result.cellWritten) {
         const int row = target.row + 1;
         const int col = target.col + 1;

@@ -71,6 +71,7 @@ public:
     QString m_expression;
     QString m_errorText;
     double m_lastResult = 0;
+    bool m_hasResult = false;  // a scalar "=" has given m_lastResult
     int32_t m_angleMode = AngleMode::kDegrees;
     int32_t m_baseMode = BaseMode::kDecimal;  // always DEC here
     int m_macroCount = 0;
@@ -121,7 +122,7 @@ private:
     void ResetWidths(int k);
     void SetGridShape(int rows, int cols);
     void FillGrid(int k);
-    QString ShownCell(const std::string& text);
+    QString ShownCell(const MatrixValue& m, int row, int col);
     void ApplyWidths(int k);
     void EnableMatrixButtons(int k);
     void SelectTab(int k);

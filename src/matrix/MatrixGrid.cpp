@@ -28,8 +28,9 @@ QString CMatrixDlg::FormatShown(double v) {
     return FromEngineText(m_shownFormat.FormatNumber(v));
 }
 
-QString CMatrixDlg::ShownCell(const std::string& text) {
-    return text.empty() ? QString() : FormatShown(ParseCellNumber(text));
+// A computed cell is shown from the number it keeps, not from its shorter storage text.
+QString CMatrixDlg::ShownCell(const MatrixValue& m, int row, int col) {
+    return m.At(row, col).empty() ? QString() : FormatShown(m.Number(row, col));
 }
 
 void CMatrixDlg::SetGridShape(int rows, int cols) {
@@ -52,7 +53,7 @@ void CMatrixDlg::FillGrid(int k) {
         m_configDlg->m_matrixTextAlign != 0 ? Qt::AlignRight : Qt::AlignLeft;
     for (int r = 1; r <= m.rows; ++r) {
         for (int c = 1; c <= m.cols; ++c) {
-            m_grid->SetItemText(r, c, ShownCell(m.At(r - 1, c - 1)));
+            m_grid->SetItemText(r, c, ShownCell(m, r - 1, c - 1));
             m_grid->SetItemAlignment(r, c, align);
         }
     }
@@ -80,6 +81,10 @@ void CMatrixDlg::ShowMatrix(int k, bool autofit) {
     ApplyWidths(k);
     m_grid->SelectCell(1, 1);
     m_shownMatrix = k;
+    // Its cells read as "Matrix M1 row 2 column 3, 4.5".
+    static const char* const kSpokenNames[] = {"Matrix M1", "Matrix M2", "Matrix M3",
+                                               "Matrix M Ans"};
+    m_grid->setAccessibleName(QString::fromLatin1(kSpokenNames[k]));
 }
 
 void CMatrixDlg::SaveGridState(int k) {

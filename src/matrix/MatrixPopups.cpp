@@ -109,7 +109,7 @@ void CMatrixDlg::OnToolConstants() {
 void CMatrixDlg::OnConverter() {
     CConverterDlg dlg(m_profile, m_host, m_screen, this);
     // The converter's number field cannot read thousands separators.
-    dlg.m_valueText = !m_errorText.isEmpty() || m_lastResult == 0
+    dlg.m_valueText = !m_errorText.isEmpty() || !m_hasResult
                           ? QString("1")
                           : FormatShown(m_lastResult).remove(u',');
     dlg.m_exponentPrecision = 12;

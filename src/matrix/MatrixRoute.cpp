@@ -1,5 +1,7 @@
 #include "matrix/MatrixRoute.h"
 
+#include <cmath>
+
 #include "engine/CalcEngine.h"
 #include "matrix/MatrixEngine.h"
 #include "matrix/MatrixFile.h"
@@ -66,8 +68,13 @@ MatrixEqualsResult ScalarPath(std::string_view expression, MatrixStore& matrices
     out.value = engine.m_result;
     if (target.matrix >= 0 && target.matrix < kAnswerMatrix && target.row >= 0 &&
         target.row < MAX_MATRIX_DIM && target.col >= 0 && target.col < MAX_MATRIX_DIM) {
-        matrices[static_cast<size_t>(target.matrix)].At(target.row, target.col) =
-            FormatCellNumber(out.value);
+        MatrixValue& m = matrices[static_cast<size_t>(target.matrix)];
+        m.At(target.row, target.col) = FormatCellNumber(out.value);
+        if (std::isfinite(out.value)) {
+            m.KeepNumber(target.row, target.col, out.value);  // not an earlier number of the text
+        } else {
+            m.ForgetNumber(target.row, target.col);
+        }
         out.cellWritten = true;
     }
     return out;

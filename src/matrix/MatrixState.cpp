@@ -119,7 +119,9 @@ bool ReadMatrixState(std::string_view bytes, MatrixStore& matrices) {
         if (end == std::string_view::npos) {
             end = bytes.size();
         }
-        if (!ReadMatrixBytes(bytes.substr(start, end - start), m, MatrixReadOptions::UserFile())) {
+        MatrixReadOptions options = MatrixReadOptions::UserFile();
+        options.emptyCells = true;  // the state keeps matrices that are not complete yet
+        if (!ReadMatrixBytes(bytes.substr(start, end - start), m, options)) {
             return false;
         }
         start = end;

@@ -246,9 +246,9 @@ void CStatDataList::LeaveEditState() {
     for (int id : {kList, kEdit, kDelete, kClear, kSave, kLoad}) {
         m_dialog.EnableControl(id, true);
     }
-    // Edit and Delete follow the selection, Clear and Save the rows.
+    // Edit and Delete follow the selection; the statistic buttons keep their states (r stays
+    // disabled for the models without it).
     OnSelectionChanged();
-    SetButtonsFromRows();
     m_host.ShowInputPanel(false);
 }
 
@@ -442,12 +442,12 @@ void CStatDataList::OnMemory() {
     }
     const int chosen = m_host.TrackPopupMenu(items, m_setup.memoryPopupAt, PopupAlign::Right);
     if (chosen == kStoreMemVar && valid && m_setup.memVars.store) {
-        m_setup.memVars.store(QString::fromLatin1(CStatList::ValueText(value)));
+        m_setup.memVars.store(m_setup.memoryText(value));
     } else if (chosen == kRecallMemVar && m_setup.memVars.recall) {
         QString text;
         if (m_setup.memVars.recall(text)) {
             const double v = ParseCellNumber(ToEngineText(text));
-            m_memoryTarget->setText(QString::fromLatin1(CStatList::ValueText(v)));
+            m_memoryTarget->setText(m_setup.memoryText(v));
             m_memoryTarget->setFocus();
             m_memoryTarget->selectAll();
         }

@@ -51,6 +51,7 @@ public:
         // The value and whether it may be stored ("Store MemVar").
         std::function<bool(double& value)> lastResult;
         MemVarAccess memVars;  // the memory-variables dialog in recall and store mode
+        std::function<QString(double)> memoryText;  // a value as stored and recalled
     };
 
     CStatDataList(CDialogBase& dialog, Setup setup);

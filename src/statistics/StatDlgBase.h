@@ -29,8 +29,12 @@ public:
 protected:
     // Builds the data entry; the derived dialog calls it once its controls exist.
     void SetUpData(CStatDataList::Setup setup);
-    // Keeps value as the last result and shows it with the configured display settings.
-    void ShowResult(double value);
+    // Keeps value as the last result and shows it with the configured display settings; the
+    // button that asked for it stays marked and lends the line its caption as the tooltip.
+    void ShowResult(double value, int button);
+    // Empties the result line, when the data or the model change.
+    void ClearResult();
+    void MarkButton(int id, bool marked);
     void ColorDataControls();
     void OnConfig() override;
     void SaveSettings() override;
@@ -41,5 +45,6 @@ protected:
     std::unique_ptr<CStatStateFile> m_stateFile;
     CNumberFormat m_format;
     double m_lastResult = 0;
+    int m_resultButton = 0;  // the marked button, 0 with the line empty
     QString m_errorText;
 };

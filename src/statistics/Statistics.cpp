@@ -403,14 +403,14 @@ void CStatistics::Add(const DoubleDouble& x, const DoubleDouble& y, int count) {
     m_n += count;
     ++m_rows;
     const DoubleDouble c = static_cast<double>(count);
-    const DoubleDouble dx = x - m_column[0].origin;
+    const DoubleDouble dx = x - m_column[StatColumn::kX].origin;
     const DoubleDouble cdx = c * dx;
-    AddToColumn(m_column[0], x, dx, cdx);
+    AddToColumn(m_column[StatColumn::kX], x, dx, cdx);
     if (m_variables == 1) {
         return;
     }
-    const DoubleDouble dy = y - m_column[1].origin;
-    AddToColumn(m_column[1], y, dy, c * dy);
+    const DoubleDouble dy = y - m_column[StatColumn::kY].origin;
+    AddToColumn(m_column[StatColumn::kY], y, dy, c * dy);
     m_dxy += cdx * dy;
     if (m_fits.empty()) {
         return;
@@ -462,8 +462,8 @@ double CStatistics::Mean(int column) const {
 }
 
 double CStatistics::SumXY() const {
-    const Column& x = m_column[0];
-    const Column& y = m_column[1];
+    const Column& x = m_column[StatColumn::kX];
+    const Column& y = m_column[StatColumn::kY];
     const double n = static_cast<double>(m_n);
     const DoubleDouble s =
         DoubleDouble(n) * x.origin * y.origin + x.origin * y.d1 + y.origin * x.d1 + m_dxy;
@@ -487,11 +487,11 @@ double CStatistics::Deviation(int column, bool sample) const {
 }
 
 double CStatistics::Correlation() const {
-    if (m_column[0].distinctCount < 2 || m_column[1].distinctCount < 2) {
+    if (m_column[StatColumn::kX].distinctCount < 2 || m_column[StatColumn::kY].distinctCount < 2) {
         return kUndefined;
     }
-    const DoubleDouble qxy =
-        m_dxy - m_column[0].d1 * m_column[1].d1 / DoubleDouble(static_cast<double>(m_n));
+    const DoubleDouble qxy = m_dxy - m_column[StatColumn::kX].d1 * m_column[StatColumn::kY].d1 /
+                                         DoubleDouble(static_cast<double>(m_n));
     const double r = (qxy / (Sqrt(Squares(0)) * Sqrt(Squares(1)))).ToDouble();
     return std::isnan(r) ? r : std::clamp(r, -1.0, 1.0);
 }
@@ -499,10 +499,10 @@ double CStatistics::Correlation() const {
 RegressionFit CStatistics::Fit(RegressionModel model) const {
     for (const auto& fit : m_fits) {
         if (fit->form.model == model) {
-            if (m_column[0].distinctCount < fit->form.params) {
+            if (m_column[StatColumn::kX].distinctCount < fit->form.params) {
                 break;
             }
-            return fit->Solve(m_column[0].origin, m_column[1].origin);
+            return fit->Solve(m_column[StatColumn::kX].origin, m_column[StatColumn::kY].origin);
         }
     }
     return {kUndefined, kUndefined, kUndefined, {}};

@@ -1,20 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QAction>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTreeWidget>
-#include <cstdlib>
 
-#include "app/ModeFactory.h"
-#include "app/TavMain.h"
-#include "modes/Commands.h"
-#include "platform/ScriptedHost.h"
-#include "profile/SettingsProfile.h"
+#include "SessionFixture.h"
 #include "statistics/StatDlgBase.h"
 
 namespace {
@@ -23,29 +15,8 @@ using D = CStatDataList;
 
 // A changed statistics list through the whole window and the real settings file: asked about
 // on every way out, kept in the state file when the program ends without a chance to ask.
-class StatSessionTest : public ::testing::Test {
+class StatSessionTest : public CSessionTest {
 protected:
-    void SetUp() override { ::setenv("XDG_STATE_HOME", m_dir.filePath("state").toUtf8(), 1); }
-    void TearDown() override {
-        m_frame.reset();
-        m_profile.reset();
-    }
-    void Start() {
-        m_frame.reset();
-        m_profile.reset();
-        m_profile = std::make_unique<CSettingsProfile>(m_dir.filePath("Tav Calculator.conf"));
-        m_frame = std::make_unique<TavMain>(*m_profile, m_host, CLogicalScreen(1), CreateModeDialog,
-                                            [] {});
-        m_frame->OnFirstPaint();
-    }
-    void Choose(int command) {
-        CModeDlg* live = m_frame->LiveDialog();
-        ASSERT_NE(live, nullptr);
-        QAction* action = live->CommandBar()->Action(command);
-        ASSERT_NE(action, nullptr) << command;
-        action->trigger();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     CStatDlgBase* Stat() const { return dynamic_cast<CStatDlgBase*>(m_frame->LiveDialog()); }
     void AddRow(const char* x) {
         Stat()->ControlAs<QLineEdit>(D::kX)->setText(x);
@@ -63,13 +34,8 @@ protected:
     // The session ends: the frame is told to exit, as on a signal or the desktop's logout.
     void EndSession() {
         m_frame->Exit();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FlushDeletes();
     }
-
-    QTemporaryDir m_dir;
-    CScriptedHost m_host;
-    std::unique_ptr<CSettingsProfile> m_profile;
-    std::unique_ptr<TavMain> m_frame;
 };
 
 TEST_F(StatSessionTest, TheCloseButtonAsksAndCancelKeepsTheWindow) {

@@ -625,3 +625,50 @@ TEST_F(TavcalcProcess, MatrixFileAndUsageErrors) {
     o = Run({"--matrix", "--m1", (m_dir / "one.txt").string(), "[M1]+\x1b[2J"});
     EXPECT_EQ(o.out, "? is not supported.\n");
 }
+
+TEST_F(TavcalcProcess, MatrixDigits) {
+    const fs::path m1 = m_dir / "m1.txt";
+    std::ofstream(m1, std::ios::binary) << "[2*2]\r\n4\t7\r\n2\t6\r\n";
+    const struct {
+        std::vector<std::string> args;
+        const char* out;
+        int status;
+    } cases[] = {
+        {{"inverse([M1])"}, "[2*2]\n0.6\t-0.7\n-0.2\t0.4\n", 0},
+        {{"--digits", "17", "inverse([M1])"},
+         "[2*2]\n0.59999999999999998\t-0.69999999999999996\n-0.20000000000000001\t"
+         "0.40000000000000002\n",
+         0},
+        {{"--digits=2", "inverse([M1])*3", "2+1/3"},
+         "[2*2]\n1.8\t-2.1\n-0.6\t1.2\n2.333333333333\n",
+         0},
+        {{"--digits", "1", "--chain", "[M1]*[M1]", "[M Ans]-[M1]*[M1]"},
+         "[2*2]\n3e+01\t7e+01\n2e+01\t5e+01\n[2*2]\n0\t0\n0\t0\n",
+         0},
+        {{"--digits", "17", "determinant([M1])"}, "[1*1]\n10\n", 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--matrix", "--m1", m1.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.out, c.out) << c.args.back();
+        EXPECT_EQ(o.status, c.status) << c.args.back();
+    }
+    for (const char* digits : {"0", "18", "x", ""}) {
+        const Outcome o = Run({"--matrix", "--digits", digits, "[M1]"});
+        EXPECT_EQ(o.err, std::string("tavcalc: invalid digits '") + digits +
+                             "' (expected 1 to 17)\nTry 'tavcalc --help' for more information.\n");
+        EXPECT_EQ(o.status, 2);
+    }
+}
+
+// A system without a solution is refused and the command fails.
+TEST_F(TavcalcProcess, MatrixSingularSystemFails) {
+    const fs::path a = m_dir / "a.txt", b = m_dir / "b.txt";
+    std::ofstream(a, std::ios::binary) << "[3*3]\r\n2\t4\t6\r\n1\t3\t5\r\n3\t7\t11\r\n";
+    std::ofstream(b, std::ios::binary) << "[3*1]\r\n1\r\n1\r\n3\r\n";
+    const Outcome o =
+        Run({"--matrix", "--m1", a.string(), "--m2", b.string(), "linearequation([M1],[M2])"});
+    EXPECT_EQ(o.out, "[Matrix Linear Equation] Not Solvable(Zero Pivot)\n");
+    EXPECT_EQ(o.status, 1);
+}

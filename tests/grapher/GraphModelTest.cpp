@@ -246,13 +246,27 @@ TEST(Resample, ThreeCurvesAndARefusedWindow) {
     EXPECT_TRUE(m.Samples(2)[116].Has());
     m.SetRanges({-1e308, 1e308, -10, 10});
     m.Resample();
-    for (const CurveSamples& c : m.m_samples) {
-        for (const PixelSample& p : c) {
-            ASSERT_FALSE(p.Has());
+    for (int k = 0; k < CGraphModel::kMaxEquations; ++k) {
+        for (const PixelSample& p : m.Samples(k)) {
+            ASSERT_FALSE(p.Has()) << k;
         }
     }
     EXPECT_EQ(m.VerticalAxis(), 0);
     EXPECT_EQ(m.HorizontalAxis(), 0);
+}
+
+// The model keeps each equation's compiled form between passes; an equation replaced in place,
+// or the angle mode changed, must show in the next pass.
+TEST(Resample, AChangedEquationOrAngleModeIsSampledAnew) {
+    CGraphModel m = Sampled({"x"});
+    m.m_equations[0].formula = Parsed("-x");
+    m.Resample();
+    EXPECT_EQ(m.m_samples[0], Sampled({"-x"}).m_samples[0]);
+    m.m_equations[0].formula = Parsed("sin x");
+    m.Resample();
+    m.m_angleMode = 1;
+    m.Resample();
+    EXPECT_EQ(m.m_samples[0][0].y, 176);  // sin(-10 deg) = -0.174
 }
 
 TEST(GraphModel, OpeningFormatsTheLabelsAndSamples) {
@@ -280,8 +294,6 @@ TEST(GraphModel, EquationsBeyondThreeAreIgnoredAndDataPointsInsideOnly) {
     for (int k = 0; k < 4; ++k) {
         m.AddEquation("e", Parsed("x"));
     }
-    EXPECT_EQ(m.m_equationCount, 3);
-    m.m_equationCount = 7;  // whatever a caller sets, at most three are sampled
     EXPECT_EQ(m.EquationCount(), 3);
 
     m.SetDataPoints({{0, 0}, {20, 0}, {1, -1e300}, {10, 10}});

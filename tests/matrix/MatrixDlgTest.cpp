@@ -815,4 +815,28 @@ TEST_F(MatrixDlgTest, ToolsHandOverReadableNumbers) {
     EXPECT_EQ(Line(), "1234567.5");
 }
 
+// Tools > Converter opens with the last scalar result, 0 included; only none gives 1.
+TEST_F(MatrixDlgTest, ConverterOpensWithTheLastResult) {
+    struct Case {
+        const char* expression;  // nullptr: none evaluated
+        const char* handed;
+    } cases[] = {{nullptr, "1"}, {"2-2", "0"}, {"1/0", "1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression ? c.expression : "(none)");
+        Open();
+        if (c.expression != nullptr) {
+            m_host.m_messageAnswers = {IDOK};
+            Evaluate(c.expression);
+        }
+        QString handed;
+        m_host.m_modalScripts.push_back([&handed](QDialog& d) {
+            handed = static_cast<CConverterDlg&>(d).m_valueText;
+            return static_cast<int>(QDialog::Rejected);
+        });
+        m_host.m_popupCommands = {D::kToolConverter};
+        Press(D::kTools);
+        EXPECT_EQ(handed, c.handed);
+    }
+}
+
 }  // namespace

@@ -277,3 +277,102 @@ TEST_F(Stat2DlgTest, ModeSwitchOffersToSave) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Marked(CStat2Dlg& dlg, int id) {
+    return dlg.ControlAs<QPushButton>(id)->isChecked();
+}
+
+// The result line says which statistic it shows, and is emptied when the data or the model
+// change; the enabled buttons stay.
+TEST_F(Stat2DlgTest, ResultLineNamesItsStatisticAndEmptiesOnChange) {
+    Add("1", "2");
+    Add("2", "4");
+    Add("3", "7");
+    EXPECT_EQ(Value(S::kSampleDeviationX), "1");
+    EXPECT_TRUE(Marked(*m_dlg, S::kSampleDeviationX));
+    EXPECT_EQ(m_dlg->Control(D::kResult)->toolTip(), "σ(n-1) of X");
+    EXPECT_EQ(Value(S::kB), "-0.666666666667");
+    EXPECT_FALSE(Marked(*m_dlg, S::kSampleDeviationX));
+    EXPECT_TRUE(Marked(*m_dlg, S::kB));
+    EXPECT_EQ(m_dlg->Control(D::kResult)->toolTip(), "B");
+
+    struct Change {
+        const char* name;
+        std::function<void()> run;
+    } changes[] = {
+        {"model", [&] { ChooseModel(RegressionModel::Quadratic); }},
+        {"add", [&] { Add("4", "9"); }},
+        {"delete",
+         [&] {
+             Select(0);
+             m_host.m_messageAnswers = {IDYES};
+             Press(D::kDelete);
+         }},
+    };
+    for (const Change& c : changes) {
+        Press(S::kMeanY);
+        ASSERT_FALSE(Result().isEmpty());
+        c.run();
+        EXPECT_EQ(Result(), "") << c.name;
+        EXPECT_FALSE(Marked(*m_dlg, S::kMeanY)) << c.name;
+        EXPECT_EQ(m_dlg->Control(D::kResult)->toolTip(), "") << c.name;
+        EXPECT_TRUE(Enabled(S::kMeanY)) << c.name;
+    }
+}
+
+// Ok and Cancel of an edit leave r as the model has it.
+TEST_F(Stat2DlgTest, EditKeepsRDisabledForTheModelsWithoutIt) {
+    Add("1", "2");
+    Add("2", "5");
+    const struct {
+        RegressionModel model;
+        bool r;
+    } models[] = {{RegressionModel::Power, false},
+                  {RegressionModel::Inverse, false},
+                  {RegressionModel::Logarithmic, false},
+                  {RegressionModel::Exponential, false},
+                  {RegressionModel::Linear, true}};
+    for (const auto& m : models) {
+        ChooseModel(m.model);
+        for (int leave : {int(D::kOk), int(D::kCancel)}) {
+            Select(0);
+            Press(D::kEdit);
+            Press(leave);
+            EXPECT_EQ(Enabled(S::kR), m.r) << static_cast<int>(m.model) << " " << leave;
+            EXPECT_TRUE(Enabled(D::kClear));
+            EXPECT_TRUE(Enabled(D::kSave));
+            EXPECT_TRUE(Enabled(D::kLoad));
+        }
+    }
+}
+
+// Memory values go and come in Floating Point with the configured precision, which its exponent
+// form shows.
+TEST_F(Stat2DlgTest, MemoryUsesFloatingPointWithTheConfiguredPrecision) {
+    m_store.WriteProfileInt("Config", "Display Type", 2);
+    m_store.WriteProfileInt("Config", "Precision", 3);
+    m_dlg = std::make_unique<CStat2Dlg>(ModeContext{m_frame, m_store, m_host, CLogicalScreen(1)});
+    Add("1e20", "1");
+    Add("2e20", "1");
+    Add("2e20", "1");
+    EXPECT_EQ(Value(S::kMeanX), "1.667e+020");
+    QString stored;
+    m_host.m_popupCommands = {D::kStoreMemVar};
+    m_host.m_modalScripts.push_back([&](QDialog& dlg) {
+        stored = static_cast<CMemVarDlg&>(dlg).m_valueText;
+        return int(QDialog::Rejected);
+    });
+    Press(D::kMem);
+    EXPECT_EQ(stored, "1.667e+020");
+    m_host.m_popupCommands = {D::kRecallMemVar};
+    m_host.m_modalScripts.push_back([](QDialog& dlg) {
+        static_cast<CMemVarDlg&>(dlg).m_recalledText = "-1234.56789e-30";
+        return int(QDialog::Accepted);
+    });
+    Press(D::kMem);
+    EXPECT_EQ(Text(D::kX), "-1.235e-027");
+}
+
+}  // namespace
