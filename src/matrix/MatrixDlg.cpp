@@ -333,10 +333,10 @@ void CMatrixDlg::ShowScalarOutcome(const MatrixEqualsResult& result,
     if (result.cellWritten) {
         const int row = target.row + 1;
         const int col = target.col + 1;
-        const std::string& stored =
-            m_matrices[static_cast<size_t>(target.matrix)].At(target.row, target.col);
-        // The exact value, not its storage form, until cells carry their numbers.
-        m_grid->SetItemText(row, col, FormatShown(result.value));
+        const MatrixValue& m = m_matrices[static_cast<size_t>(target.matrix)];
+        const std::string& stored = m.At(target.row, target.col);
+        // Shown from the store, where the route wrote the value with its number.
+        m_grid->SetItemText(row, col, ShownCell(m, target.row, target.col));
         m_grid->RedrawCell(row, col);
         m_grid->EnsureVisible(row, col);
         if (stored == kOutOfRangeText) {
