@@ -153,9 +153,10 @@ private:
             return;
         }
         if (m_options.wholeRows && m_headerSeen) {
-            const bool empty = m_options.emptyCells && m_value.empty();
+            // A value of commas alone is an empty cell, as the matrices kept between visits
+            // write one.
             if (m_row >= m_matrix.rows || m_col >= m_matrix.cols ||
-                (!empty && !IsNumberText(m_value))) {
+                !(m_value.empty() || IsNumberText(m_value))) {
                 m_failed = true;
                 return;
             }

@@ -19,6 +19,7 @@
 #include "app/ModeFactory.h"
 #include "app/TavMain.h"
 #include "converter/ConverterDlg.h"
+#include "format/NumberFormat.h"
 #include "matrix/MatrixDlg.h"
 #include "matrix/MatrixFile.h"
 #include "matrix/MatrixSizeDlg.h"
@@ -813,6 +814,16 @@ TEST_F(MatrixDlgTest, ToolsHandOverReadableNumbers) {
     SetLine("");
     Press(D::kTools);
     EXPECT_EQ(Line(), "1234567.5");
+}
+
+// A computed cell is shown from its number: its storage text has fewer digits than the display.
+TEST_F(MatrixDlgTest, TheGridShowsComputedCellsFromTheirNumbers) {
+    m_store.WriteProfileInt("Config", "Matrix Display Type", DisplayType::kScientific);
+    m_store.WriteProfileInt("Config", "Matrix Precision", 4);
+    Open();
+    Fill(0, "0.000001 0; 0 0.000003333");
+    EXPECT_EQ(Evaluate("determinant([M1])"), "3.3330e-012");
+    EXPECT_EQ(Stored(3), "0.000000000003");
 }
 
 // Tools > Converter opens with the last scalar result, 0 included; only none gives 1.
