@@ -1,12 +1,12 @@
 #include "cli/MatrixCommand.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <unistd.h>
+
 #include <string_view>
 
 #include "cli/CliOptions.h"
 #include "cli/LineCalculator.h"
+#include "cli/LineReader.h"
 #include "matrix/MatrixEngine.h"
 #include "matrix/MatrixFile.h"
 #include "matrix/MatrixRoute.h"
@@ -27,81 +27,9 @@ const char* const kUsage =
 struct Request {
     std::string files[4];
     bool chain = false;
-    bool help = false;
     CliSettings settings;
     std::vector<std::string> expressions;
 };
-
-bool ParseRequest(const std::vector<std::string>& args, Request& r, std::string& err) {
-    static const char* const kFileOptions[] = {"--m1", "--m2", "--m3", "--mans"};
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        if (name == "--matrix") {
-            continue;
-        }
-        if (name == "--") {
-            r.expressions.insert(r.expressions.end(), args.begin() + static_cast<long>(i) + 1,
-                                 args.end());
-            break;
-        }
-        if (!IsOptionWord(name)) {
-            r.expressions.push_back(name);
-            continue;
-        }
-        if (name == "--chain") {
-            r.chain = true;
-            continue;
-        }
-        if (name == "--help" || name == "-h") {
-            r.help = true;
-            continue;
-        }
-        std::string value;
-        const size_t eq = name.find('=');
-        const bool inlineValue = name.rfind("--", 0) == 0 && eq != std::string::npos;
-        if (inlineValue) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
-        }
-        int file = -1;
-        for (int k = 0; k < 4; ++k) {
-            if (name == kFileOptions[k]) {
-                file = k;
-            }
-        }
-        if (file < 0 && name != "--angle" && name != "--display" && name != "--precision") {
-            err = "unknown option '" + name + "' with --matrix";
-            return false;
-        }
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) {
-                err = name + " needs a value";
-                return false;
-            }
-            value = args[++i];
-        }
-        if (file >= 0) {
-            if (value.empty()) {
-                err = name + " needs a value";
-                return false;
-            }
-            r.files[file] = value;
-            continue;
-        }
-        if (name == "--angle") {
-            if (!ParseAngle(value, r.settings.angleMode, err)) {
-                return false;
-            }
-        } else if (name == "--display") {
-            if (!ParseDisplay(value, r.settings.displayType, err)) {
-                return false;
-            }
-        } else if (!ParsePrecision(value, r.settings.precision, err)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Control characters would reach the terminal; the TABs between cells are the format's own.
 void PrintText(std::FILE* out, const std::string& text, bool keepTabs) {
@@ -181,29 +109,19 @@ private:
 
 }  // namespace
 
-bool IsMatrixCommand(const std::vector<std::string>& args) {
-    for (const std::string& a : args) {
-        if (a == "--") {
-            return false;
-        }
-        if (a == "--matrix") {
-            return true;
-        }
-    }
-    return false;
-}
-
-int RunMatrixCommand(IProfile& profile, const std::vector<std::string>& args, std::FILE* in,
-                     std::FILE* out, std::string& err) {
-    Request r;
-    r.settings = ReadCliSettings(profile);
-    if (!ParseRequest(args, r, err)) {
-        return 2;
-    }
-    if (r.help) {
+int RunMatrixCommand(IProfile& profile, const CliRequest& request, std::FILE* out,
+                     std::string& err) {
+    if (request.help) {
         std::fputs(kUsage, out);
-        return 0;
+        return kExitOk;
     }
+    Request r;
+    r.settings = RequestedSettings(request, profile);
+    for (int k = 0; k < 4; ++k) {
+        r.files[k] = request.matrixFiles[k];
+    }
+    r.chain = request.chain;
+    r.expressions = request.words;
     CMatrixLines lines(profile, r, out);
     for (int k = 0; k < 4; ++k) {
         MatrixValue& m = lines.m_matrices[static_cast<size_t>(k)];
@@ -211,31 +129,25 @@ int RunMatrixCommand(IProfile& profile, const std::vector<std::string>& args, st
         m.cols = 1;
         if (!r.files[k].empty() && !ReadMatrixFile(r.files[k], m, MatrixReadOptions::UserFile())) {
             err = r.files[k] + " is invalid.";
-            return 1;
+            return kExitFailed;
         }
     }
 
     bool allOk = true;
     // One expression a line; "-" among the expressions reads them there, as tavcalc does.
     auto readInput = [&] {
-        char* line = nullptr;
-        size_t capacity = 0;
-        ssize_t read = 0;
-        while ((read = getline(&line, &capacity, in)) >= 0) {
-            size_t length = static_cast<size_t>(read);
-            if (length > 0 && line[length - 1] == '\n') {
-                --length;
-            }
-            if (length > 0 && line[length - 1] == '\r') {
-                --length;
-            }
-            allOk = lines.Run(std::string_view(line, length)) && allOk;
+        std::string readError;
+        const bool read = ReadLines(
+            STDIN_FILENO,
+            [&](char* text, size_t length) {
+                allOk = lines.Run(std::string_view(text, length)) && allOk;
+                return true;
+            },
+            [] {}, readError);
+        if (!read && err.empty()) {
+            err = readError;
         }
-        if (std::ferror(in) && err.empty()) {
-            err = std::string("cannot read standard input: ") + std::strerror(errno);
-            allOk = false;
-        }
-        std::free(line);
+        allOk = allOk && read;
     };
     if (r.expressions.empty()) {
         readInput();
@@ -247,5 +159,5 @@ int RunMatrixCommand(IProfile& profile, const std::vector<std::string>& args, st
             allOk = lines.Run(e) && allOk;
         }
     }
-    return allOk ? 0 : 1;
+    return allOk ? kExitOk : kExitFailed;
 }

@@ -218,7 +218,7 @@ TEST_F(TavcalcProcess, RepeatedConvertIsAUsageError) {
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err,
-              "tavcalc: --convert is given more than once\n"
+              "tavcalc: --convert given twice\n"
               "Try 'tavcalc --help' for more information.\n");
 }
 
