@@ -71,7 +71,7 @@ constexpr int kColumns = 230;
 void BM_TavResample(benchmark::State& state) {
     CFormulaEngine formulas[3];
     for (int i = 0; i < 3; ++i) {
-        formulas[i].m_argType = 0;
+        formulas[i].m_argType = FormulaArgs::kX;
         formulas[i].Parse(kEquations[i]);
     }
     CCalcEngine engine;

@@ -10,7 +10,8 @@ The cases, drawn from a fixed random start (the same call makes the same cases):
     --regression model, with random estimates and display options;
   * plot: COUNT / 1000 random equations, windows and options, written as .bmp and .png;
   * usage: COUNT / 100 random command lines of option words, values and command words.
-Each case compares the standard output, standard error, exit status and any written file.
+Each case compares the standard output, standard error, exit status and any written file; the
+statistics' exit status 1 for a printed error text, where it was 0, counts as alike.
 Prints one line a kind and exits 1 after showing the first case that differs.
 """
 import os
@@ -59,9 +60,24 @@ def run(program, args, stdin=b"", outputs=()):
     return (p.returncode, out, p.stderr, files)
 
 
+def holds_error_text(out):
+    """Whether a "caption TAB text" line of the statistics shows a message instead of a value."""
+    for line in out.decode("utf-8", "replace").splitlines():
+        text = line.split("\t")[-1].replace(",", "")
+        try:
+            float(text)
+        except ValueError:
+            return True
+    return False
+
+
 def differs(kind, args, stdin=b"", outputs=()):
     old = run(OLD, args, stdin, outputs)
     new = run(NEW, args, stdin, outputs)
+    # Statistics that print an error text exit 1 now, where they exited 0.
+    if old[1:] == new[1:] and (old[0], new[0]) == (0, 1) and kind == "stats" and \
+            holds_error_text(new[1]):
+        return False
     if old == new:
         return False
     print(f"{kind}: outputs differ for {args!r}")

@@ -2,11 +2,8 @@
 
 #include <clocale>
 #include <cstdio>
-<<<<<<< HEAD
-#include <cstring>
-=======
 #include <cstdlib>
->>>>>>> worker
+#include <cstring>
 
 #include <QCommandLineParser>
 #include <QDialog>

@@ -5,7 +5,6 @@
 #include "matrix/MatrixDlg.h"
 #include "modes/Commands.h"
 #include "modes/ModeTable.h"
-#include "modes/PlaceholderDlg.h"
 #include "statistics/Stat1Dlg.h"
 #include "statistics/Stat2Dlg.h"
 
@@ -23,7 +22,7 @@ struct ModeDialog {
     DialogCreator create;
 };
 
-// The mode dialogs that exist; a mode of the mode table without a line here opens its stand-in.
+// The dialog of each row of the mode table.
 constexpr ModeDialog kModeDialogs[] = {
     {Mode::kCalculator, &Create<CCalcDlg>}, {Mode::kGrapher, &Create<CGrapherDlg>},
     {Mode::kMatrix, &Create<CMatrixDlg>},   {Mode::kStat1, &Create<CStat1Dlg>},
@@ -33,11 +32,12 @@ constexpr ModeDialog kModeDialogs[] = {
 }  // namespace
 
 std::unique_ptr<CModeDlg> CreateModeDialog(int mode, const ModeContext& context) {
+    // ModeRowOf has made every number without a row the matrix calculator's.
     const int known = ModeRowOf(mode).mode;
     for (const ModeDialog& dialog : kModeDialogs) {
         if (dialog.mode == known) {
             return dialog.create(context);
         }
     }
-    return std::make_unique<CPlaceholderDlg>(known, context);
+    return Create<CMatrixDlg>(context);
 }

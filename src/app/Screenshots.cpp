@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <cstdio>
 
@@ -40,12 +41,15 @@
 #include "memory/MemVarDlg.h"
 #include "memory/MemoryVars.h"
 #include "modes/AboutDlg.h"
+#include "modes/AngleSetting.h"
 #include "modes/AppIcon.h"
 #include "modes/CommandBar.h"
 #include "modes/Commands.h"
 #include "modes/ConfigDlg.h"
+#include "modes/ModeHistory.h"
 #include "platform/Host.h"
 #include "profile/MemoryProfile.h"
+#include "profile/ProfileKeys.h"
 #include "statistics/RegressionPlot.h"
 #include "statistics/Stat1Dlg.h"
 #include "statistics/Stat2Dlg.h"
@@ -390,13 +394,15 @@ bool GrabGrapher(IHost& host, const QDir& dir, int scale) {
     bool ok = true;
     for (bool shift : {false, true}) {
         CMemoryProfile profile;
-        profile.WriteProfileInt("Grapher", "Grapher FunTotalNumber", 3);
-        profile.WriteProfileString("Grapher", "Fun0", "sin x");
-        profile.WriteProfileString("Grapher", "Fun1", "x^2/10");
-        profile.WriteProfileString("Grapher", "Fun2", "1/x");
-        profile.WriteProfileInt("History", "GrapHistoryCount", 1);
-        profile.WriteProfileString("History", "GrapHistory1", "sin x");
-        profile.WriteProfileInt("Config", "Angle Type", 2);
+        const ProfileListKey& equations = ProfileKeys::kGraphEquations;
+        WriteCount(profile, equations, 3);
+        profile.WriteProfileString(equations.section, NumberedEntry(equations.stem, 0), "sin x");
+        profile.WriteProfileString(equations.section, NumberedEntry(equations.stem, 1), "x^2/10");
+        profile.WriteProfileString(equations.section, NumberedEntry(equations.stem, 2), "1/x");
+        CModeHistory history(ProfileKeys::kGraphHistory);
+        history.AddHistory("sin x");
+        history.Save(profile);
+        AngleMode::Write(profile, AngleMode::kRadians);
         TavMain frame(profile, host, CLogicalScreen(scale), CreateModeDialog, [] {});
         frame.show();
         frame.OnFirstPaint();
@@ -429,8 +435,8 @@ bool GrabGrapher(IHost& host, const QDir& dir, int scale) {
             formula.Parse(text);
             view.m_model.AddEquation(std::string(CGraphModel::TitlePrefix(k++)) + text, formula);
         }
-        view.m_model.m_angleMode = 2;
-        view.m_model.m_givenRanges = plot.window;
+        view.m_model.SetAngleMode(AngleMode::kRadians);
+        view.m_model.SetGivenRanges(plot.window);
         view.Open();
         ok &= Grab(view, dir, plot.name + suffix);
     }
@@ -505,6 +511,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tav-screenshots: cannot create %s\n", qPrintable(dir.path()));
         return 1;
     }
+    // The pictures show fresh modes: nothing the modes keep between visits comes from the
+    // user's own runs or from an earlier picture.
+    const QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+    auto forgetKept = [&state] { QDir(state.filePath("tav-calculator")).removeRecursively(); };
     bool ok = true;
     CSilentHost host;
 
@@ -532,14 +543,14 @@ int main(int argc, char** argv) {
             int base;
             const char* name;
             const char* expression;
-        } bases[] = {{1, "dec", "sin(30)+1234*5"},
-                     {2, "hex", "FF AND 0F"},
-                     {3, "bin", "1011 XOR 110"},
-                     {4, "oct", "777+1"}};
+        } bases[] = {{BaseMode::kDecimal, "dec", "sin(30)+1234*5"},
+                     {BaseMode::kHexadecimal, "hex", "FF AND 0F"},
+                     {BaseMode::kBinary, "bin", "1011 XOR 110"},
+                     {BaseMode::kOctal, "oct", "777+1"}};
         for (const auto& b : bases) {
             for (bool shift : {false, true}) {
                 CMemoryProfile profile;
-                profile.WriteProfileInt("Config", "Base Type", b.base);
+                WriteSetting(profile, ProfileKeys::kBaseType, b.base);
                 TavMain frame(profile, host, CLogicalScreen(scale), CreateModeDialog, [] {});
                 frame.show();
                 frame.OnFirstPaint();
@@ -592,6 +603,7 @@ int main(int argc, char** argv) {
         ok &= GrabGrapher(host, dir, scale);
         ok &= GrabPlotInteraction(host, dir, scale);
         ok &= GrabMatrix(dir, scale);
+        forgetKept();
     }
 
     // The menus of each mode's command bar.

@@ -11,7 +11,7 @@
 #include "modes/Commands.h"
 #include "modes/ModeDlg.h"
 #include "platform/Caption.h"
-#include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ TavMain::TavMain(IProfile& profile, IHost& host, CLogicalScreen screen, ModeFact
       m_screen(screen),
       m_factory(std::move(factory)),
       m_quit(std::move(quit)),
-      m_mode(profile.GetProfileInt("Config", "Mode", -100)) {
+      m_mode(ReadSetting(profile, ProfileKeys::kMode)) {
     setWindowTitle(kAppCaption);
     setWindowIcon(AppIcon());
     // Starting the first mode from inside a paint event would create widgets mid-paint; the
@@ -99,7 +99,7 @@ QSize TavMain::AvailableSize() const {
 }
 
 int TavMain::StartScale(IProfile& profile, int requested, QSize available, QString& note) {
-    const int scale = requested > 0 ? requested : profile.GetProfileInt("Window", "Scale", 0);
+    const int scale = requested > 0 ? requested : ReadSetting(profile, ProfileKeys::kWindowScale);
     if (scale <= 0) {
         return CLogicalScreen::ChooseScale(available);
     }
@@ -120,7 +120,7 @@ void TavMain::SetScale(int scale) {
     const bool automatic = scale <= 0;
     scale = automatic ? CLogicalScreen::ChooseScale(available)
                       : std::min(scale, CLogicalScreen::MaxScale(available));
-    m_profile.WriteProfileInt("Window", "Scale", automatic ? 0 : scale);
+    WriteSetting(m_profile, ProfileKeys::kWindowScale, automatic ? 0 : scale);
     if (scale == m_screen.Scale()) {
         return;
     }
@@ -193,7 +193,7 @@ void TavMain::EndFrame() {
         return;
     }
     m_ended = true;
-    m_profile.WriteProfileInt("Config", "Mode", m_mode);
+    WriteSetting(m_profile, ProfileKeys::kMode, m_mode);
     if (m_quit) {
         m_quit();
     } else {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextCursor>
+#include <cmath>
 #include <cstdlib>
 
 #include "calculator/CalcKeypad.h"
@@ -21,20 +22,24 @@
 #include "modes/CommandBar.h"
 #include "modes/Commands.h"
 #include "modes/ConfigDlg.h"
+#include "modes/HistoryPopup.h"
 #include "modes/TextCrossing.h"
 #include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/ExpressionLine.h"
-#include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
 
 using namespace CalcKeys;
+using namespace ProfileKeys;
 
 namespace {
 
 ControlTable CalcControls() {
     ControlTable table;
-    table.push_back({kExpression, CtrlKind::MultiLineEdit, "", 2, 2, 236, 34});
-    table.push_back({kResult, CtrlKind::Static, "0", 2, 62, 236, 20, CtrlRight | CtrlBorder});
+    table.push_back(
+        {kExpression, CtrlKind::MultiLineEdit, "", 2, 2, 236, 34, CtrlNone, "Expression"});
+    table.push_back(
+        {kResult, CtrlKind::Static, "0", 2, 62, 236, 20, CtrlRight | CtrlBorder, "Result"});
     for (const CalcKeyDef& k : CalcKeyTable()) {
         unsigned style = k.smallFont ? CtrlSmallFont : CtrlNone;
         if (!KeypadKeyState(k.id, false, BaseMode::kDecimal).shown) {
@@ -94,9 +99,9 @@ CCalcDlg::~CCalcDlg() {
 
 void CCalcDlg::OnInitDialog() {
     m_angleMode = AngleMode::Read(m_profile);
-    m_classPos = m_profile.GetProfileInt("Convert", "ClassPos", -1);
-    m_inputTypePos = m_profile.GetProfileInt("Convert", "InputTypePos", -1);
-    m_outputTypePos = m_profile.GetProfileInt("Convert", "OutputTypePos", -1);
+    m_classPos = ReadSetting(m_profile, kClassPos);
+    m_inputTypePos = ReadSetting(m_profile, kInputTypePos);
+    m_outputTypePos = ReadSetting(m_profile, kOutputTypePos);
     m_configDlg->ReadSettings();
     m_macroCount = CMacroStore(m_profile).ReadCount();
     m_history.Load(m_profile);
@@ -104,7 +109,7 @@ void CCalcDlg::OnInitDialog() {
     m_baseMode = BaseMode::kDecimal;
     ApplyKeypad();
     FocusLine();
-    int base = m_profile.GetProfileInt("Config", "Base Type", BaseMode::kDecimal);
+    const int base = ReadSetting(m_profile, kBaseType);
     if (BaseMode::IsInteger(base)) {
         SwitchBase(base);
     }
@@ -113,10 +118,10 @@ void CCalcDlg::OnInitDialog() {
 
 void CCalcDlg::SaveSettings() {
     AngleMode::Write(m_profile, m_angleMode);
-    m_profile.WriteProfileInt("Config", "Base Type", m_baseMode);
-    m_profile.WriteProfileInt("Convert", "ClassPos", m_classPos);
-    m_profile.WriteProfileInt("Convert", "InputTypePos", m_inputTypePos);
-    m_profile.WriteProfileInt("Convert", "OutputTypePos", m_outputTypePos);
+    WriteSetting(m_profile, kBaseType, m_baseMode);
+    WriteSetting(m_profile, kClassPos, m_classPos);
+    WriteSetting(m_profile, kInputTypePos, m_inputTypePos);
+    WriteSetting(m_profile, kOutputTypePos, m_outputTypePos);
     m_history.Save(m_profile);
 }
 
@@ -393,6 +398,7 @@ void CCalcDlg::OnEquals() {
         m_errorText = "There is no expression.";
         SetResult("Expression is null.");
         m_lastResult = 0;
+        m_hasResult = false;
     } else {
         bool macroFailed = false;
         m_errorText = FromEngineText(EvaluateWithMacros(
@@ -401,6 +407,7 @@ void CCalcDlg::OnEquals() {
         if (macroFailed) {
             // A failed macro call leaves the history alone.
             m_lastResult = 0;
+            m_hasResult = false;
             SetResult(m_errorText);
             Finish();
             return;
@@ -408,10 +415,12 @@ void CCalcDlg::OnEquals() {
         m_expression = m_line->toPlainText();
         if (!m_errorText.isEmpty()) {
             m_lastResult = 0;
+            m_hasResult = false;
             SetResult(m_errorText);
             AddHistory(m_expression);
         } else {
-            m_lastResult = engine.m_result;
+            m_lastResult = engine.Result();
+            m_hasResult = true;
             const QString text = Format(m_lastResult);
             if (m_history.Empty() || QString::fromStdString(m_history.Newest()) != m_expression) {
                 AddHistory("=" + QString::fromLatin1(BaseMarker(m_baseMode)) + text);
@@ -440,19 +449,9 @@ void CCalcDlg::AddHistory(const QString& text) {
 }
 
 void CCalcDlg::OnHistory() {
-    const auto& entries = m_history.Entries();
-    if (entries.empty()) {
-        FocusLine();
-        return;
-    }
-    std::vector<MenuItem> items;
-    for (int i = m_history.Count() - 1; i >= 0; --i) {
-        QString e = QString::fromStdString(entries[static_cast<size_t>(i)]);
-        items.push_back({i + 1, e.size() > 20 ? e.left(17) + "..." : e});
-    }
-    const int chosen = m_host.TrackPopupMenu(items, QPoint(195, 95), PopupAlign::Right);
-    if (chosen >= 1 && chosen <= m_history.Count()) {
-        InsertHistoryEntry(entries[static_cast<size_t>(chosen - 1)]);
+    if (const std::string* entry =
+            RunHistoryPopup(m_host, m_history, QPoint(195, 95), PopupAlign::Right)) {
+        InsertHistoryEntry(*entry);
     }
     FocusLine();
 }
@@ -480,7 +479,16 @@ void CCalcDlg::SwitchBase(int target) {
 
 void CCalcDlg::OnMemory() {
     MemoryPopup popup{m_errorText.isEmpty(), m_lastResult, &m_memory};
-    popup.recallMemory = [this] { InsertText(Format(m_memory, DisplayType::kFloating)); };
+    popup.recallMemory = [this] {
+        const QString text = Format(m_memory, DisplayType::kFloating);
+        if (!std::isfinite(m_memory)) {
+            // An overflowed register holds no number to insert; its message goes where
+            // results go.
+            SetResult(text);
+            return;
+        }
+        InsertText(text);
+    };
     popup.recallMemVar = [this] {
         QString text;
         if (RecallMemVar(text)) {
@@ -517,7 +525,8 @@ void CCalcDlg::OnEditMacro() {
 
 void CCalcDlg::OnConvert() {
     CConverterDlg dlg(m_profile, m_host, m_screen, this);
-    if (!m_errorText.isEmpty() || m_lastResult == 0) {
+    // A result of 0 is a value like any other; only none at all gives 1.
+    if (!m_errorText.isEmpty() || !m_hasResult) {
         dlg.m_valueText = "1";
     } else {
         // Currency would hand over thousands separators the value field cannot read.

@@ -29,6 +29,7 @@ struct CliRequest {
     // --matrix
     std::string matrixFiles[4];  // [M1], [M2], [M3], [M Ans]
     bool chain = false;
+    int matrixDigits = 0;  // 0: the storage form
     // --regression
     std::optional<double> x, y;
     // --plot

@@ -24,6 +24,10 @@ const CliOption kMatrixOptions[] = {
     {"--m2", OptionArg::kValue, "FILE", nullptr, SetFile<1>},
     {"--m3", OptionArg::kValue, "FILE", nullptr, SetFile<2>},
     {"--mans", OptionArg::kValue, "FILE", nullptr, SetFile<3>},
+    {"--digits", OptionArg::kValue, "N", nullptr,
+     [](CliRequest& r, const std::string& v, std::string& err) {
+         return ParseDigits(v, r.matrixDigits, err);
+     }},
     {"--chain", OptionArg::kFlag, nullptr, nullptr,
      [](CliRequest& r, const std::string&, std::string&) { return r.chain = true; }, true},
     {"--help", OptionArg::kFlag, nullptr, nullptr,

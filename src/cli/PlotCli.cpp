@@ -1,7 +1,6 @@
 // tavcalc --plot: the plot window's picture of up to three equations, drawn without a display
 // by the grapher's own sampling and painting, written as the Save Graph bitmap or as a PNG.
 #include <QGuiApplication>
-#include <QString>
 #include <memory>
 
 #include "cli/CliCommand.h"
@@ -44,11 +43,9 @@ int Run(const CliRequest& r, IProfile& store) {
     char name[] = "tavcalc";
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
-    const QString path = QString::fromLocal8Bit(r.output.c_str());
-    const bool written = PlotIsPng(r) ? WriteGraphPng(*model, r.scale.value_or(1), path)
-                                      : WriteGraphBitmap(*model, path);
-    if (!written) {
-        CliWarn("File Error: " + r.output);
+    const SaveResult saved = WriteGraphFile(*model, PlotIsPng(r), r.scale.value_or(1), r.output);
+    if (!saved) {
+        CliWarn("File Error: " + r.output + ": " + saved.Reason());
         return kExitFailed;
     }
     return kExitOk;

@@ -25,12 +25,11 @@ int Run(const CliRequest& r, IProfile& store) {
     std::string out;
     std::string err;
     const int status = RunStatsCommand(store, kRegression, r, out, err);
-    if (status != kExitOk) {
+    if (!err.empty()) {
         CliWarn(err);
-        return status;
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
-    return kExitOk;
+    return status;
 }
 
 // The words of the line are FILE (MODEL FILE) only; every option takes a value, the next word

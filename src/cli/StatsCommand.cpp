@@ -93,11 +93,15 @@ int RunStatsCommand(IProfile& profile, bool regression, const CliRequest& reques
     CNumberFormat format(FormatVariants::Statistics());
     format.m_displayType = r.displayType;
     format.m_precision = r.precision;
+    // A result that cannot be shown prints its message in its place and fails the command.
+    bool allShown = true;
     auto line = [&](const char* caption, double value) {
+        format.m_errorText.clear();
         out += caption;
         out += '\t';
         out += format.FormatNumber(value);
         out += '\n';
+        allShown = allShown && format.m_errorText.empty();
     };
 
     const CStatistics s(list);
@@ -107,7 +111,7 @@ int RunStatsCommand(IProfile& profile, bool regression, const CliRequest& reques
     line("σ(n-1) of X", s.Deviation(0, true));
     line("σ(n) of X", s.Deviation(0, false));
     if (!r.regression) {
-        return kExitOk;
+        return allShown ? kExitOk : kExitFailed;
     }
     line("ΣY", s.Sum(1));
     line("ΣY^2", s.SumSquares(1));
@@ -133,5 +137,5 @@ int RunStatsCommand(IProfile& profile, bool regression, const CliRequest& reques
         line("X1'", EstimateX1(fit, r.y));
         line("X2'", EstimateX2(fit, r.y));
     }
-    return kExitOk;
+    return allShown ? kExitOk : kExitFailed;
 }

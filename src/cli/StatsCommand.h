@@ -24,7 +24,7 @@ bool ParseEstimate(const std::string& name, const std::string& value, double& nu
                    std::string& err);
 
 // Runs one of them: the request's command values are FILE, or MODEL FILE for a regression.
-// Returns kExitOk; kExitFailed with err "File Error: ..." when the file cannot be read or is
-// refused.
+// Returns kExitOk; kExitFailed when a result printed is an error text, or with err
+// "File Error: ..." (and nothing printed) when the file cannot be read or is refused.
 int RunStatsCommand(IProfile& profile, bool regression, const CliRequest& request, std::string& out,
                     std::string& err);

@@ -29,8 +29,9 @@ const char* const kDescription =
     "Tav Calculator's settings. Put -- before expressions that start with a dash and a\n"
     "letter (-- -pi).\n"
     "\n"
-    "Exit status: 0 when every expression was evaluated, 1 when one could not be (its\n"
-    "message is printed in its place) or a command failed, 2 for a wrong command line.";
+    "Exit status, for every command: 0 when every result printed is a value, 1 when one\n"
+    "is an error text (the message is printed in its place) or a file, a stream or the\n"
+    "picture could not be used, 2 for a wrong command line.";
 
 void ShowHelp(const char* program, const std::vector<const CliCommand*>& commands) {
     std::vector<HelpRow> rows;

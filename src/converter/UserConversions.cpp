@@ -1,18 +1,20 @@
 #include "converter/UserConversions.h"
 
 #include "converter/NumberText.h"
-#include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
+
+using namespace ProfileKeys;
 
 namespace {
 
 std::string RecordSection(int index) {
-    return NumberedEntry(UserConvertKeys::kRecordStem, index);
+    return NumberedEntry(kUserConversionName.sectionStem, index);
 }
 
 }  // namespace
 
 int ReadUserConversionCount(IProfile& profile) {
-    return ReadProfileCount(profile, UserConvertKeys::kCountSection, UserConvertKeys::kCountEntry,
+    return ReadProfileCount(profile, kUserConversionCount.section, kUserConversionCount.entry,
                             kMaxUserConversions);
 }
 
@@ -23,8 +25,8 @@ UnitTable LoadUserConversions(IProfile& profile) {
     for (int i = 0; i < count; ++i) {
         const std::string section = RecordSection(i);
         UnitEntry e;
-        e.name = profile.GetProfileString(section, UserConvertKeys::kNameEntry, "");
-        e.size = AtofText(profile.GetProfileString(section, UserConvertKeys::kRateEntry, "0"));
+        e.name = profile.GetProfileString(section, kUserConversionName.entry, "");
+        e.size = AtofText(profile.GetProfileString(section, kUserConversionRate.entry, "0"));
         records.push_back(std::move(e));
     }
     return records;
@@ -33,12 +35,12 @@ UnitTable LoadUserConversions(IProfile& profile) {
 void WriteUserConversion(IProfile& profile, int index, const std::string& name,
                          const std::string& rateText) {
     const std::string section = RecordSection(index);
-    profile.WriteProfileString(section, UserConvertKeys::kNameEntry, name);
-    profile.WriteProfileString(section, UserConvertKeys::kRateEntry, rateText);
+    profile.WriteProfileString(section, kUserConversionName.entry, name);
+    profile.WriteProfileString(section, kUserConversionRate.entry, rateText);
 }
 
 void WriteUserConversionCount(IProfile& profile, int count) {
-    profile.WriteProfileInt(UserConvertKeys::kCountSection, UserConvertKeys::kCountEntry, count);
+    WriteSetting(profile, kUserConversionCount, count);
 }
 
 namespace {

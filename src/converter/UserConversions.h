@@ -9,13 +9,6 @@ class IProfile;
 // The user's own conversions in the profile: "Converter"/"UserDefine_TotalNumber" and, per
 // record i, section "UserDefine_Convert_<i>" with "ConvType" (the name "from -> to") and "Rate"
 // (decimal text). Records at or above the count are ignored, never deleted.
-namespace UserConvertKeys {
-inline constexpr const char* kCountSection = "Converter";
-inline constexpr const char* kCountEntry = "UserDefine_TotalNumber";
-inline constexpr const char* kRecordStem = "UserDefine_Convert_";
-inline constexpr const char* kNameEntry = "ConvType";
-inline constexpr const char* kRateEntry = "Rate";
-}  // namespace UserConvertKeys
 
 inline constexpr int kMaxUserConversions = 60;
 inline constexpr int kMaxUnitNameLength = 10;

@@ -103,10 +103,10 @@ bool TakeWord(std::string_view text, size_t& pos, const CalcFunctionTable& funct
     }
     if (vars != nullptr && (word == "x" || word == "y" || word == "z")) {
         const char v = word[0];
-        if (v == 'y' && vars->argType == 0) {
+        if (v == 'y' && vars->argType == FormulaArgs::kX) {
             return sink.Fail(EngineError::kMessage, "Can not use variable Y");
         }
-        if (v == 'z' && (vars->argType == 0 || vars->argType == 1)) {
+        if (v == 'z' && (vars->argType == FormulaArgs::kX || vars->argType == FormulaArgs::kXY)) {
             return sink.Fail(EngineError::kMessage, "Can not use variable Z");
         }
         vars->seen[v - 'x'] = true;
@@ -129,13 +129,13 @@ bool CheckVariables(const FormulaVariables& vars, CTokenSink& sink) {
     if (!vars.seen[0]) {
         return sink.Fail(EngineError::kMessage, "Argument error : Missing variable X");
     }
-    if (vars.argType == 0) {
+    if (vars.argType == FormulaArgs::kX) {
         return true;
     }
     if (!vars.seen[1]) {
         return sink.Fail(EngineError::kMessage, "Argument error : Missing variable Y");
     }
-    if (vars.argType == 1) {
+    if (vars.argType == FormulaArgs::kXY) {
         return true;
     }
     if (!vars.seen[2]) {

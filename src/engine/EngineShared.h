@@ -27,6 +27,13 @@ enum class EngineError : int {
     kMessage = 10,       // ARG itself
 };
 
+// The variables a formula may use (CFormulaEngine::m_argType, a macro's type).
+namespace FormulaArgs {
+inline constexpr int32_t kX = 0;
+inline constexpr int32_t kXY = 1;
+inline constexpr int32_t kXYZ = 2;  // and any other number
+}  // namespace FormulaArgs
+
 namespace engine_shared {
 
 inline constexpr double kPi = 3.141592653589793;
@@ -90,7 +97,7 @@ private:
 
 // The variables a formula may use, and which of them it did use.
 struct FormulaVariables {
-    int32_t argType = 0;
+    int32_t argType = FormulaArgs::kX;
     bool seen[3] = {false, false, false};
 };
 

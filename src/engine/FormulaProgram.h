@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/CalcToken.h"
@@ -9,68 +10,102 @@
 class CCalcEngine;
 class CFormulaEngine;
 
-// A parsed formula's reduction, recorded once. Which tokens the engine's passes combine, and in
-// which order, follows from the token array's structure alone, never from the values; only the
-// checks on the values (domains, division by zero, overflow) can stop a reduction early. So the
-// passes are run once over the structure, and every value step they take is kept with its
-// checks. Evaluate then replays the steps on the values: the same operations in the same order,
-// the same first error, so m_result, m_resultText and m_error come out exactly as from
-// EvaluateFormula (the grapher evaluates one formula at every pixel column).
+// A parsed formula compiled once into a straight list of operations on a value stack.
+//
+// Which tokens the engine's passes combine follows from the token array's structure alone,
+// never from the values, so the passes are run once over the structure and what they combine
+// becomes an expression tree: parts without a variable are computed at once, the consumed tokens
+// are gone, and the variables are the leaves. Every operation is a pure function of its operands
+// with the engine's checks (domains, division by zero, overflow), so when no check fails the
+// value does not depend on the order the operations run in, and it is the engine's value bit for
+// bit. When a check fails, which message the user sees depends on the engine's order; that rare
+// case is handed to the engine itself, so m_result, m_resultText and m_error always come out
+// exactly as from EvaluateFormula.
+//
+// The list runs over a block of x values at a time, each operation over the whole block, so
+// the grapher's 230 columns cost a few instructions per operation and column beyond the maths.
 class CFormulaProgram {
 public:
     CFormulaProgram() = default;
     explicit CFormulaProgram(const CFormulaEngine& formula) { Compile(formula); }
 
     void Compile(const CFormulaEngine& formula);
+    // True when Compile was given formula's tokens and parse result (so need not run again).
+    bool CompiledFrom(const CFormulaEngine& formula) const;
 
     // EvaluateFormula(formula, engine, x, y, z) for the compiled formula. The caller has set the
-    // engine's m_angleMode and m_baseMode; a base other than decimal, or a formula that did not
-    // parse, is evaluated through the engine itself. Leaves the engine's token array alone.
+    // engine's m_angleMode and m_baseMode; a base other than decimal, a formula that did not
+    // parse, and any evaluation that fails are evaluated through the engine itself. Leaves the
+    // engine's token array alone when the value is computed here.
     void Evaluate(CCalcEngine& engine, double x, double y = 0, double z = 0) const;
 
-    enum class Kind : uint8_t {
-        Function,      // a = f(a), f = code
-        Negate,        // a *= -1
-        Factorial,     // a = a!
-        Permute,       // a = a P b
-        Combine,       // a = a C b
-        Power,         // a = a ^ b
-        PowerCheck,    // both a and b finite
-        PowerChecked,  // Power, then PowerCheck on the same operands
+    // The formula at n values of x (y and z 0) in the engine's angle and base modes: ok[i] says
+    // whether EvaluateFormula succeeds there, and values[i] is then its m_result. Where it fails,
+    // values[i] is unspecified and no message is composed.
+    void EvaluateColumns(CCalcEngine& engine, const double* x, int n, double* values,
+                         bool* ok) const;
+
+    // The operations, one word each, separated by spaces: "x sin x ^2 * x /2 cos +", a number
+    // operand written into its word; "^" is a power with the overflow check, "^^" one without
+    // (a power before the last of its level). "" when the engine evaluates every value itself,
+    // "fails" when every evaluation fails.
+    std::string Listing() const;
+
+    enum class Code : uint8_t {
+        Constant,  // push imm
+        X,
+        Y,
+        Z,
+        Function,  // a = f(a)
+        Sqrt,      // the square-root function
+        Abs,
+        Negate,
+        Factorial,
+        Permute,  // a = a P b
+        Combine,  // a = a C b
+        Power,    // a = a ^ b, unchecked (a power before the last one of its level)
+        PowerChecked,
+        PowerOf,  // a = a ^ imm
+        PowerOfChecked,
+        Square,  // a = a ^ 2
+        SquareChecked,
+        Cube,  // a = a ^ 3
+        CubeChecked,
         Multiply,
+        MultiplyBy,  // a * imm
         Divide,
+        DivideBy,    // a / imm
+        DivideInto,  // imm / a
         Remainder,
         ShiftLeft,
         ShiftRight,
         Add,
+        AddTo,  // a + imm
         Subtract,
-        Fail,    // error code with arg
-        Result,  // the result is a
+        SubtractFrom,  // a - imm
+        SubtractOf,    // imm - a
     };
-    struct Step {
-        Kind kind;
-        int16_t a = 0;
-        int16_t b = 0;
-        int32_t code = 0;
-        const char* arg = "";
-        const CalcFunction* function = nullptr;  // Function: the entry of code, if any
+    struct Op {
+        Code code;
+        int16_t slot = 0;  // the stack slot of a; b is the next one
+        double imm = 0;
+        const CalcFunction* function = nullptr;
     };
-    const std::vector<Step>& Steps() const { return m_steps; }
+
+    // The block of columns one pass of the list covers.
+    static constexpr int kBlock = 32;
 
 private:
+    enum class Mode : uint8_t { Engine, Fails, Run };
+
     void Fallback(CCalcEngine& engine, double x, double y, double z) const;
 
-    bool m_replay = false;
-    // Steps address registers: the formula's number and variable tokens, numbered densely.
-    std::vector<Step> m_steps;
-    std::vector<double> m_registers;  // initial values; the variables' registers are set per call
-    struct Variable {
-        int16_t reg;
-        int16_t which;  // 0 x, 1 y, 2 z
-    };
-    std::vector<Variable> m_variables;
-    // The formula's tokens in use, for the fallback.
+    Mode m_mode = Mode::Engine;
+    std::vector<Op> m_ops;
+    int m_depth = 0;  // stack slots the list needs
+    // The formula's tokens in use, for the engine's evaluation.
     std::vector<CalcToken> m_tokens;
     int32_t m_tokenCount = 0;
     bool m_parsed = false;
+    bool m_compiled = false;
 };

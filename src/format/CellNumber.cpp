@@ -84,17 +84,58 @@ double Convert(std::string_view number) {
 
 }  // namespace
 
-double ParseCellNumber(std::string_view text) {
+std::string_view CellNumberPrefix(std::string_view text) {
     text = text.substr(0, kCellChars);
     size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) {
         ++i;
     }
     text.remove_prefix(i);
-    const size_t length = NumberLength(text);
-    return length == 0 ? 0.0 : Convert(text.substr(0, length));
+    return text.substr(0, NumberLength(text));
+}
+
+double ParseCellNumber(std::string_view text) {
+    const std::string_view number = CellNumberPrefix(text);
+    return number.empty() ? 0.0 : Convert(number);
+}
+
+long double ParseCellNumberExtended(std::string_view text) {
+    const double rounded = ParseCellNumber(text);
+    if (rounded == 0 || !std::isfinite(rounded)) {
+        return rounded;
+    }
+    text = text.substr(0, kCellChars);
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    std::string_view number = text.substr(0, NumberLength(text));
+    const bool negative = number.front() == '-';
+    if (number.front() == '+' || number.front() == '-') {
+        number.remove_prefix(1);
+    }
+    long double v = 0;
+    std::from_chars(number.data(), number.data() + number.size(), v);
+    return negative ? -v : v;
 }
 
 bool IsNumberText(std::string_view text) {
-    return !text.empty() && NumberLength(text) == text.size() && std::isfinite(Convert(text));
+    if (text.empty() || NumberLength(text) != text.size()) {
+        return false;
+    }
+    // A number with fewer than 300 digits and an exponent below 300 is finite, which saves the
+    // conversion for the texts of every data file.
+    size_t k = 0;
+    while (k < text.size() && text[k] != 'e' && text[k] != 'E') {
+        ++k;
+    }
+    long exponent = 0;
+    for (++k; k < text.size(); ++k) {
+        if (IsDigit(text[k]) && exponent < 1000) {
+            exponent = exponent * 10 + (text[k] - '0');
+        }
+    }
+    if (text.size() + static_cast<size_t>(exponent) < 300) {
+        return true;
+    }
+    return std::isfinite(Convert(text));
 }

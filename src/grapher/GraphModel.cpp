@@ -28,10 +28,6 @@ void PrepareVectorUnit() {
 #endif
 }
 
-int EngineAngleMode(int angleMode) {
-    return angleMode == 1 ? 1 : 2;
-}
-
 // One curve's samples from the evaluated columns: a column inside the window is stored as it
 // is; where the curve crosses the frame, the column just outside gets an edge sample on the
 // frame. A failed column (an evaluation error) gets nothing and never borders an edge sample,
@@ -115,20 +111,29 @@ void CGraphModel::Resample() {
     }
     PrepareVectorUnit();
     CCalcEngine engine;
-    engine.m_baseMode = 1;
-    engine.m_angleMode = EngineAngleMode(m_angleMode);
+    engine.SetBaseMode(BaseMode::kDecimal);
+    engine.SetAngleMode(AngleMode::FromNumber(m_angleMode));
     const CPixelMapper pixels(m_ranges);
+    double xs[kColumns];
+    for (int i = 0; i < kColumns; ++i) {
+        xs[i] = pixels.ColumnX(i);
+    }
     for (int k = 0; k < EquationCount(); ++k) {
-        // The reduction is recorded once and replayed at every column, with the values and
-        // messages EvaluateFormula would give.
-        const CFormulaProgram program(m_equations[k].formula);
+        // Compiled once and run over all columns, with the values EvaluateFormula would give
+        // and failing where it fails.
+        CFormulaProgram& program = m_programs[k];
+        if (!program.CompiledFrom(m_equations[k].formula)) {
+            program.Compile(m_equations[k].formula);
+        }
+        double values[kColumns];
+        bool ok[kColumns];
+        program.EvaluateColumns(engine, xs, kColumns, values, ok);
         CCurveSampler sampler(m_samples[k]);
         for (int i = 0; i < kColumns; ++i) {
-            program.Evaluate(engine, pixels.ColumnX(i));
-            if (!engine.m_resultText.empty()) {
-                sampler.Failed(i);
+            if (ok[i]) {
+                sampler.Value(i, pixels.Row(values[i]));
             } else {
-                sampler.Value(i, pixels.Row(engine.m_result));
+                sampler.Failed(i);
             }
         }
     }
@@ -149,13 +154,13 @@ std::string CGraphModel::EvaluateEquation(int k, double x, double& result) const
         return kOutOfRangeText;
     }
     CCalcEngine engine;
-    engine.m_baseMode = 1;
-    engine.m_angleMode = EngineAngleMode(m_angleMode);
+    engine.SetBaseMode(BaseMode::kDecimal);
+    engine.SetAngleMode(AngleMode::FromNumber(m_angleMode));
     EvaluateFormula(m_equations[k].formula, engine, x);
-    if (engine.m_resultText.empty()) {
-        result = engine.m_result;
+    if (engine.ResultText().empty()) {
+        result = engine.Result();
     }
-    return engine.m_resultText;
+    return engine.ResultText();
 }
 
 std::vector<PointPosition> CGraphModel::DataPointPixels() const {

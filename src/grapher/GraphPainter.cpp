@@ -104,6 +104,9 @@ void PaintGraph(QPainter& p, const CGraphModel& m, const QFont& font) {
         p.setBrush(Qt::NoBrush);
     }
 
+    // On a device of twice the logical resolution or more, the lines between the samples are
+    // drawn smooth; the samples themselves stay whole logical pixels.
+    const bool smoothLines = p.deviceTransform().m11() >= 2;
     for (int k = 0; k < m.EquationCount(); ++k) {
         const CurveSamples& s = m.m_samples[k];
         const QColor& colour = GraphColors::Curve(k);
@@ -113,7 +116,9 @@ void PaintGraph(QPainter& p, const CGraphModel& m, const QFont& font) {
             }
             if (m.m_line && i >= 1 && s[i - 1].Has() && s[i - 1].y >= kTop &&
                 s[i - 1].y <= kBottom && s[i].x <= kRight - 1) {
+                p.setRenderHint(QPainter::Antialiasing, smoothLines);
                 Segment(p, s[i - 1], s[i], colour);
+                p.setRenderHint(QPainter::Antialiasing, false);
             }
             if (s[i].x <= kRight - 1) {
                 p.fillRect(QRect(s[i].x, s[i].y, 1, 1), colour);
@@ -134,14 +139,21 @@ void PaintGraph(QPainter& p, const CGraphModel& m, const QFont& font) {
     p.restore();
 }
 
-QImage RenderGraphImage(const CGraphModel& model, int scale, const QColor& margin) {
+QImage RenderWindowImage(const CGraphModel& model, int scale, const QColor& background) {
     scale = scale < 1 ? 1 : scale;
-    QImage image(kImageWidth * scale, kImageHeight * scale, QImage::Format_RGB32);
-    image.fill(margin);
+    QImage image(240 * scale, 320 * scale, QImage::Format_RGB32);
+    image.fill(background);
     QPainter p(&image);
     p.scale(scale, scale);
-    p.translate(-kImageLeft, -kImageTop);
     PaintGraph(p, model);
     p.end();
     return image;
+}
+
+QImage RenderGraphImage(const CGraphModel& model, int scale, const QColor& margin) {
+    // Cut from the window's picture, so that the smooth lines of a larger scale blend exactly
+    // as the window shows them.
+    scale = scale < 1 ? 1 : scale;
+    return RenderWindowImage(model, scale, margin)
+        .copy(kImageLeft * scale, kImageTop * scale, kImageWidth * scale, kImageHeight * scale);
 }

@@ -24,9 +24,14 @@ QFont GraphFont();
 
 // Paints the plot area of model in the plot window's logical client coordinates (the area
 // lies at (4, 89)-(233, 260) with its frame). Scale the painter for a larger device: every
-// line and label is then drawn at the device's resolution from the same logical coordinates.
+// line and label is then drawn at the device's resolution from the same logical coordinates,
+// and from a scale of 2 on the lines between samples are antialiased.
 // Needs a QGuiApplication for the texts (the offscreen platform will do).
 void PaintGraph(QPainter& painter, const CGraphModel& model, const QFont& font = GraphFont());
+
+// The whole 240 x 320 window's painting at scale times that size, on the background colour.
+QImage RenderWindowImage(const CGraphModel& model, int scale,
+                         const QColor& background = GraphColors::kBackground);
 
 // The picture a saved graph holds: 234 x 176 logical pixels from (2, 87) of the window, the
 // plot area with its frame and a margin of 2 pixels, at scale times that size. No window is

@@ -18,7 +18,7 @@
 #include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/DataExchange.h"
-#include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
 
 namespace {
 
@@ -28,13 +28,13 @@ const ControlTable& Controls() {
     using V = CGraphViewDlg;
     static const ControlTable table = {
         {V::kTrace, CtrlKind::CheckBox, "Trace", 4, 4, 52, 18},
-        {V::kEquations, CtrlKind::ComboBox, "", 58, 4, 148, 80},
+        {V::kEquations, CtrlKind::ComboBox, "", 58, 4, 148, 80, CtrlNone, "Equations"},
         {V::kAngle, CtrlKind::Static, "DEG", 208, 4, 30, 18, CtrlCenter},
         {-1, CtrlKind::Static, "X =", 4, 28, 22, 18},
         {V::kXValue, CtrlKind::Edit, "", 26, 28, 88, 18, CtrlSmallFont},
         {V::kCal, CtrlKind::PushButton, "Cal", 118, 28, 36, 18},
         {V::kClose, CtrlKind::PushButton, "Close", 163, 28, 75, 18},
-        {V::kResults, CtrlKind::ComboBox, "", 4, 52, 156, 80, CtrlSmallFont},
+        {V::kResults, CtrlKind::ComboBox, "", 4, 52, 156, 80, CtrlSmallFont, "Results"},
         {V::kSaveGraph, CtrlKind::PushButton, "Save Graph", 163, 52, 75, 18},
     };
     return table;
@@ -302,8 +302,10 @@ QLineEdit* CGraphViewDlg::XValueEdit() const {
 }
 
 void CGraphViewDlg::OnInitDialog() {
-    m_displayType = m_profile.GetProfileInt("Config", "Display Type", 3);
-    m_precision = std::clamp(m_profile.GetProfileInt("Config", "Precision", 5), 0, 12);
+    m_displayType = ReadSetting(m_profile, ProfileKeys::kDisplayType);
+    // The range labels fall back to five digits, not the calculator's seven.
+    const ProfileIntKey& precision = ProfileKeys::kPrecision;
+    m_precision = std::clamp(m_profile.GetProfileInt(precision.section, precision.entry, 5), 0, 12);
     m_trace = true;
     CheckControl(kTrace, true);
     m_rubberBand = false;
@@ -317,7 +319,7 @@ void CGraphViewDlg::OnInitDialog() {
         equations->addItem(QString::fromStdString(m_model.m_equations[k].title));
     }
     equations->setCurrentIndex(equations->count() > 0 ? 0 : -1);
-    SetCaption(kAngle, m_model.m_angleMode == 1 ? "DEG" : "RAD");
+    SetCaption(kAngle, AngleMode::Caption(AngleMode::FromNumber(m_model.Angle())));
     update();
     OnCal();
 }
@@ -525,8 +527,8 @@ void CGraphViewDlg::OnStylusUp(QPoint point) {
 }
 
 void CGraphViewDlg::OnSaveGraph() {
-    const QString path =
-        m_host.GetSaveFileName(QStringLiteral("Save As"), QStringLiteral("BMP(*.bmp)"), QString());
+    const QString path = m_host.GetSaveFileName(
+        QStringLiteral("Save As"), QStringLiteral("BMP(*.bmp)"), QStringLiteral("bmp"));
     if (path.isEmpty()) {
         return;
     }
@@ -542,8 +544,8 @@ QImage CGraphViewDlg::RenderGraphImageOf(int scale) const {
 void CGraphViewDlg::paintEvent(QPaintEvent* event) {
     CDialogBase::paintEvent(event);
     QPainter p(this);
+    p.drawImage(0, 0, RenderWindowImage(m_model, Screen().Scale()));
     p.scale(Screen().Scale(), Screen().Scale());
-    PaintGraph(p, m_model);
     if (m_rubberBand && m_dragCurrent != m_dragStart) {
         // Inverted, as the rectangle has always been drawn over the picture.
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

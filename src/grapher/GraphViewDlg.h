@@ -20,9 +20,9 @@ class QToolButton;
 // given window, options, data points) and runs the window modally:
 //
 //   CGraphViewDlg view(profile, host, screen, this);
-//   view.m_model.AddEquation("R:F1(X)=x^2", parsed);  // parsed: a CFormulaEngine, m_argType 0
-//   view.m_model.m_givenRanges = {-10, 10, -10, 10};   // a window CheckRanges accepts
-//   host.RunModal(view);
+//   view.m_model.AddEquation("R:F1(X)=x^2", parsed);  // parsed: a CFormulaEngine, m_argType
+//   FormulaArgs::kX view.m_model.m_givenRanges = {-10, 10, -10, 10};   // a window CheckRanges
+//   accepts host.RunModal(view);
 //
 // Opening samples every curve once; painting only draws the stored samples.
 class CGraphViewDlg : public CDialogBase {

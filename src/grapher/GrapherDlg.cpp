@@ -11,13 +11,16 @@
 #include "macros/MacroListDlg.h"
 #include "macros/MacroStore.h"
 #include "memory/ConstantsDlg.h"
+#include "modes/AngleKey.h"
 #include "modes/CommandBar.h"
 #include "modes/Commands.h"
+#include "modes/HistoryPopup.h"
+#include "modes/TextCrossing.h"
 #include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/DataExchange.h"
 #include "platform/ExpressionLine.h"
-#include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
 
 using namespace GrapherKeys;
 
@@ -29,20 +32,21 @@ const QColor kPlotBack(0, 151, 222);
 // The window edits in the order they are exchanged and stored, with their entries.
 struct WindowEdit {
     int id;
-    const char* entry;
-    const char* defaultText;
+    ProfileStringKey key;
 };
 constexpr WindowEdit kWindowEdits[] = {
-    {kXMin, "X Min", "-10"},
-    {kXMax, "X Max", "10"},
-    {kYMin, "Y Min", "-10"},
-    {kYMax, "Y Max", "10"},
+    {kXMin, ProfileKeys::kGraphXMin},
+    {kXMax, ProfileKeys::kGraphXMax},
+    {kYMin, ProfileKeys::kGraphYMin},
+    {kYMax, ProfileKeys::kGraphYMax},
 };
+const ProfileListKey& kEquationKey = ProfileKeys::kGraphEquations;
+static_assert(ProfileKeys::kGraphEquations.cap == CGrapherDlg::kMaxEquations);
 
 ControlTable GrapherControls() {
     ControlTable table = {
-        {kFormula, CtrlKind::Edit, "", 2, 2, 236, 20},
-        {kEquations, CtrlKind::ComboBox, "", 2, 25, 172, 60},
+        {kFormula, CtrlKind::Edit, "", 2, 2, 236, 20, CtrlNone, "Formula"},
+        {kEquations, CtrlKind::ComboBox, "", 2, 25, 172, 60, CtrlNone, "Equations"},
         {kAdd, CtrlKind::PushButton, "A", 177, 24, 29, 20},
         {kDeleteEquation, CtrlKind::PushButton, "D", 209, 24, 29, 20},
         {-1, CtrlKind::Static, "X min", 2, 48, 34, 18},
@@ -67,29 +71,6 @@ ControlTable GrapherControls() {
 // "abcdefghijklmnopqr" -> "abcdefghijklmn..." for the messages that quote a formula.
 QString Shortened(const QString& text, int longest, int kept) {
     return text.size() > longest ? text.left(kept) + "..." : text;
-}
-
-std::string Narrow(const QString& text) {
-    std::string out;
-    out.reserve(static_cast<size_t>(text.size()));
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        out += u > 0xff ? '?' : static_cast<char>(u);
-    }
-    return out;
-}
-
-// The engine's bytes back to characters, one each, as the field handed them on.
-QString Widen(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString LeadingBlanksRemoved(const QString& text) {
-    qsizetype blanks = 0;
-    while (blanks < text.size() && text[blanks] == ' ') {
-        ++blanks;
-    }
-    return text.mid(blanks);
 }
 
 // The window is validated without a prompt while the dialog goes away.
@@ -144,24 +125,22 @@ CGrapherDlg::~CGrapherDlg() {
 }
 
 void CGrapherDlg::OnInitDialog() {
-    m_angleMode = m_profile.GetProfileInt("Config", "Angle Type", 1) == 1 ? 1 : 2;
-    SetCaption(kAngle, m_angleMode == 2 ? "RAD" : "DEG");
+    m_angleMode = AngleMode::Read(m_profile);
+    ShowAngleMode(*this, kAngle, m_angleMode);
     m_macroCount = CMacroStore(m_profile).ReadCount();
     m_history.Load(m_profile);
 
-    const int count =
-        ReadProfileCount(m_profile, "Grapher", "Grapher FunTotalNumber", kMaxEquations);
+    const int count = ReadCount(m_profile, kEquationKey);
     EnableControl(kAdd, count < kMaxEquations);
     for (int i = 0; i < count; ++i) {
-        m_equations->addItem(QString::fromStdString(
-            m_profile.GetProfileString("Grapher", NumberedEntry("Fun", i), "")));
+        m_equations->addItem(QString::fromStdString(m_profile.GetProfileString(
+            kEquationKey.section, NumberedEntry(kEquationKey.stem, i), "")));
     }
     m_equations->setCurrentIndex(count > 0 ? 0 : -1);
     EnableControl(kDeleteEquation, count > 0);
 
     for (const WindowEdit& w : kWindowEdits) {
-        ControlAs<QLineEdit>(w.id)->setText(
-            QString::fromStdString(m_profile.GetProfileString("Grapher", w.entry, w.defaultText)));
+        ControlAs<QLineEdit>(w.id)->setText(QString::fromStdString(ReadSetting(m_profile, w.key)));
     }
     for (int id : {kGrid, kLine, kCoordinates}) {
         CheckControl(id, true);
@@ -172,22 +151,49 @@ void CGrapherDlg::OnInitDialog() {
 }
 
 void CGrapherDlg::SaveSettings() {
-    // A window text that is not a number keeps everything else out of the store as well.
-    if (!ExchangeWindow(false)) {
-        return;
-    }
-    m_profile.WriteProfileInt("Config", "Angle Type", m_angleMode);
+    AngleMode::Write(m_profile, m_angleMode);
     const int count = EquationCount();
-    m_profile.WriteProfileInt("Grapher", "Grapher FunTotalNumber", count);
+    WriteCount(m_profile, kEquationKey, count);
     for (int i = 0; i < count; ++i) {
-        m_profile.WriteProfileString("Grapher", NumberedEntry("Fun", i),
+        m_profile.WriteProfileString(kEquationKey.section, NumberedEntry(kEquationKey.stem, i),
                                      m_equations->itemText(i).toStdString());
     }
+    // A window text that is not a number keeps the stored one; OnMenuCommand told the user.
+    CQuietHost quiet;
     for (const WindowEdit& w : kWindowEdits) {
-        m_profile.WriteProfileString("Grapher", w.entry,
-                                     ControlAs<QLineEdit>(w.id)->text().toStdString());
+        QLineEdit* edit = ControlAs<QLineEdit>(w.id);
+        double value = 0;
+        if (DdxDouble(quiet, edit, value)) {
+            WriteSetting(m_profile, w.key, edit->text().toStdString());
+        }
     }
     m_history.Save(m_profile);
+}
+
+void CGrapherDlg::OnMenuCommand(int id) {
+    const int mode = ModeOfCommand(id);
+    if (id == Cmd::kExit || (mode != 0 && mode != OwnMode())) {
+        WarnAboutWindowOnLeaving();
+    }
+    CModeDlg::OnMenuCommand(id);
+}
+
+// The mode goes whatever the window holds; the one message it would give on Plot is shown
+// first, so a field the store cannot take is not dropped without a word.
+void CGrapherDlg::WarnAboutWindowOnLeaving() {
+    CQuietHost quiet;
+    for (const WindowEdit& w : kWindowEdits) {
+        double value = 0;
+        if (!DdxDouble(quiet, ControlAs<QLineEdit>(w.id), value)) {
+            DdxDouble(m_host, ControlAs<QLineEdit>(w.id), value);
+            return;
+        }
+    }
+    ExchangeWindow(false);
+    const RangeCheck check = CheckRanges(GraphRanges{m_xMin, m_xMax, m_yMin, m_yMax});
+    if (check != RangeCheck::Ok) {
+        ShowError(QString::fromLatin1(RangeCheckMessage(check)));
+    }
 }
 
 int CGrapherDlg::EquationCount() const {
@@ -362,8 +368,7 @@ void CGrapherDlg::ApplyShift() {
 }
 
 void CGrapherDlg::OnAngle() {
-    m_angleMode = m_angleMode == 1 ? 2 : 1;
-    SetCaption(kAngle, m_angleMode == 2 ? "RAD" : "DEG");
+    ToggleAngleMode(*this, kAngle, m_angleMode);
 }
 
 void CGrapherDlg::AddHistory(const QString& text) {
@@ -372,7 +377,7 @@ void CGrapherDlg::AddHistory(const QString& text) {
 }
 
 bool CGrapherDlg::OnAdd() {
-    const QString text = LeadingBlanksRemoved(m_formulaField->text());
+    const QString text = WithoutLeadingBlanks(m_formulaField->text());
     if (text.isEmpty()) {
         ShowError("Equation is null.");
         FocusFormula();
@@ -384,10 +389,10 @@ bool CGrapherDlg::OnAdd() {
         FocusFormula();
         return false;
     }
-    m_formula.m_argType = 0;
-    m_formula.Parse(Narrow(text));
-    if (!m_formula.m_resultText.empty()) {
-        ShowError(Widen(m_formula.m_resultText));
+    m_formula.SetArgType(FormulaArgs::kX);
+    m_formula.Parse(ToEngineText(text));
+    if (!m_formula.ResultText().empty()) {
+        ShowError(FromEngineText(m_formula.ResultText()));
         FocusFormula();
         return false;
     }
@@ -438,20 +443,9 @@ void CGrapherDlg::OnEquationChosen() {
 }
 
 void CGrapherDlg::OnHistory() {
-    const auto& entries = m_history.Entries();
-    if (entries.empty()) {
-        FocusFormula();
-        return;
-    }
-    std::vector<MenuItem> items;
-    for (int i = m_history.Count() - 1; i >= 0; --i) {
-        const QString e = QString::fromStdString(entries[static_cast<size_t>(i)]);
-        items.push_back({i + 1, Shortened(e, 20, 17)});
-    }
-    const int chosen = m_host.TrackPopupMenu(items, QPoint(147, 175), PopupAlign::Right);
-    if (chosen >= 1 && chosen <= m_history.Count()) {
-        ::InsertText(m_formulaField,
-                     QString::fromStdString(entries[static_cast<size_t>(chosen - 1)]));
+    if (const std::string* entry =
+            RunHistoryPopup(m_host, m_history, QPoint(147, 175), PopupAlign::Right)) {
+        ::InsertText(m_formulaField, QString::fromStdString(*entry));
     }
     FocusFormula();
 }
@@ -523,23 +517,23 @@ void CGrapherDlg::OnPlot() {
     CGraphViewDlg view(m_profile, m_host, m_screen, this);
     for (int k = 0; k < EquationCount(); ++k) {
         const QString text = m_equations->itemText(k);
-        m_formula.m_argType = 0;
-        m_formula.Parse(Narrow(text));
-        if (!m_formula.m_resultText.empty()) {
+        m_formula.SetArgType(FormulaArgs::kX);
+        m_formula.Parse(ToEngineText(text));
+        if (!m_formula.ResultText().empty()) {
             m_equations->setCurrentIndex(k);
             m_formulaField->setText(text);
-            ShowError(Shortened(text, 7, 5) + " : " + Widen(m_formula.m_resultText));
+            ShowError(Shortened(text, 7, 5) + " : " + FromEngineText(m_formula.ResultText()));
             FocusFormula();
             return;
         }
         view.m_model.AddEquation(CGraphModel::TitlePrefix(k) + text.toStdString(), m_formula);
     }
-    view.m_model.m_angleMode = m_angleMode;
-    view.m_model.m_givenRanges = ranges;
-    view.m_model.m_grid = IsControlChecked(kGrid);
-    view.m_model.m_line = IsControlChecked(kLine);
-    view.m_model.m_coordinates = IsControlChecked(kCoordinates);
-    view.m_model.m_dataPointsOn = false;
+    view.m_model.SetAngleMode(m_angleMode);
+    view.m_model.SetGivenRanges(ranges);
+    view.m_model.SetGrid(IsControlChecked(kGrid));
+    view.m_model.SetLine(IsControlChecked(kLine));
+    view.m_model.SetCoordinates(IsControlChecked(kCoordinates));
+    view.m_model.ShowDataPoints(false);
     m_host.RunModal(view);
     m_formula.ClearTokens();
     FocusFormula();

@@ -2,9 +2,10 @@
 
 #include <QString>
 
+#include "engine/AngleMode.h"
 #include "engine/FormulaEngine.h"
-#include "grapher/GraphHistory.h"
 #include "modes/ModeDlg.h"
+#include "modes/ModeHistory.h"
 
 class QComboBox;
 class QLineEdit;
@@ -29,10 +30,10 @@ public:
     QLineEdit* FormulaField() const { return m_formulaField; }
     QComboBox* EquationList() const { return m_equations; }
     QWidget* InputTarget() const { return m_inputTarget; }
-    const CGraphHistory& History() const { return m_history; }
+    const CModeHistory& History() const { return m_history; }
     int EquationCount() const;
 
-    int m_angleMode = 1;
+    int m_angleMode = AngleMode::kDegrees;
     int m_shift = 0;
     int m_macroCount = 0;
     double m_xMin = -10;
@@ -43,6 +44,7 @@ public:
     CFormulaEngine m_formula;
 
     void Rescale(const CLogicalScreen& screen) override;
+    void OnMenuCommand(int id) override;
 
 protected:
     void OnInitDialog() override;
@@ -52,6 +54,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void WarnAboutWindowOnLeaving();
     void OnKey(int id);
     void OnShift(bool on);
     void OnAngle();
@@ -70,5 +73,5 @@ private:
     QLineEdit* m_formulaField = nullptr;
     QComboBox* m_equations = nullptr;
     QWidget* m_inputTarget = nullptr;
-    CGraphHistory m_history;
+    CModeHistory m_history{ProfileKeys::kGraphHistory};
 };

@@ -1,27 +1,27 @@
 #include "macros/MacroStore.h"
 
+#include "engine/EngineShared.h"
 #include "engine/NarrowText.h"
-#include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
 
 namespace {
 
-const std::string kInfoSection = "MacroInfo";
-const std::string kCountEntry = "TotalNumber";
+using namespace ProfileKeys;
 
 std::string Section(int index) {
-    return NumberedEntry("Macro", index);
+    return NumberedEntry(kMacroName.sectionStem, index);
 }
 
 }  // namespace
 
 int MacroArgType(std::string_view type) {
     if (type == kMacroTypes[0]) {
-        return 0;
+        return FormulaArgs::kX;
     }
     if (type == kMacroTypes[1]) {
-        return 1;
+        return FormulaArgs::kXY;
     }
-    return 2;
+    return FormulaArgs::kXYZ;
 }
 
 std::string MacroListLine(const std::string& name, std::string_view type) {
@@ -41,25 +41,25 @@ std::string MacroCallClose(std::string_view type) {
 // A hand-edited count outside 0..60 would have every list walk the store for ever; read it as
 // the nearest count the editor can write.
 int CMacroStore::ReadCount() const {
-    return ReadProfileCount(m_profile, kInfoSection, kCountEntry, MAX_MACROS);
+    return ReadProfileCount(m_profile, kMacroCount.section, kMacroCount.entry, MAX_MACROS);
 }
 
 void CMacroStore::WriteCount(int count) {
-    m_profile.WriteProfileInt(kInfoSection, kCountEntry, count);
+    WriteSetting(m_profile, kMacroCount, count);
 }
 
 MacroRecord CMacroStore::Read(int index) const {
     const std::string section = Section(index);
-    return {m_profile.GetProfileString(section, "Name", ""),
-            m_profile.GetProfileString(section, "Type", ""),
-            m_profile.GetProfileString(section, "Formula", "")};
+    return {m_profile.GetProfileString(section, kMacroName.entry, ""),
+            m_profile.GetProfileString(section, kMacroType.entry, ""),
+            m_profile.GetProfileString(section, kMacroFormula.entry, "")};
 }
 
 void CMacroStore::Write(int index, const MacroRecord& record) {
     const std::string section = Section(index);
-    m_profile.WriteProfileString(section, "Name", record.name);
-    m_profile.WriteProfileString(section, "Type", record.type);
-    m_profile.WriteProfileString(section, "Formula", record.formula);
+    m_profile.WriteProfileString(section, kMacroName.entry, record.name);
+    m_profile.WriteProfileString(section, kMacroType.entry, record.type);
+    m_profile.WriteProfileString(section, kMacroFormula.entry, record.formula);
 }
 
 std::string NarrowMacroName(std::string_view name) {
@@ -68,7 +68,7 @@ std::string NarrowMacroName(std::string_view name) {
 
 int CMacroStore::FindMacro(const std::string& name, int count) const {
     for (int i = 0; i < count; ++i) {
-        const std::string stored = m_profile.GetProfileString(Section(i), "Name", "");
+        const std::string stored = m_profile.GetProfileString(Section(i), kMacroName.entry, "");
         if (stored == name || NarrowMacroName(stored) == name) {
             return i;
         }
@@ -77,9 +77,9 @@ int CMacroStore::FindMacro(const std::string& name, int count) const {
 }
 
 std::string CMacroStore::GetMacroType(int index) const {
-    return m_profile.GetProfileString(Section(index), "Type", "");
+    return m_profile.GetProfileString(Section(index), kMacroType.entry, "");
 }
 
 std::string CMacroStore::GetMacroFormula(int index) const {
-    return m_profile.GetProfileString(Section(index), "Formula", "");
+    return m_profile.GetProfileString(Section(index), kMacroFormula.entry, "");
 }

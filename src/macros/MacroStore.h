@@ -19,7 +19,8 @@ struct MacroRecord {
     std::string formula;
 };
 
-// The formula engine's variable set for a type: 0 x, 1 x and y, 2 for anything else.
+// The formula engine's variable set for a type (a FormulaArgs code): "TYPE1 : F(X)" kX, "TYPE2 :
+// F(X,Y)" kXY, anything else kXYZ.
 int MacroArgType(std::string_view type);
 // A line of the editor's and the picker's lists: the name and "(X)", "(X,Y)" or "(X,Y,Z)".
 std::string MacroListLine(const std::string& name, std::string_view type);

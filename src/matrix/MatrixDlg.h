@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <array>
 #include <memory>
@@ -7,8 +8,12 @@
 
 #include "engine/FormulaEngine.h"
 #include "format/NumberFormat.h"
+#include "matrix/MatrixKeypad.h"
+#include "matrix/MatrixRoute.h"
 #include "matrix/MatrixValue.h"
+#include "modes/AngleSetting.h"
 #include "modes/ModeDlg.h"
+#include "modes/ModeHistory.h"
 
 class CConfigDlg;
 class CGridCtrl;
@@ -19,43 +24,8 @@ class QPlainTextEdit;
 // keypad. "=" evaluates a matrix expression into [M Ans], or a scalar one into the current cell.
 class CMatrixDlg : public CModeDlg {
 public:
-    enum Id : int {
-        kExpression = 1001,
-        kClearCells = 1002,  // "M CLS"
-        kTabs = 1003,
-        kDot = 1005,
-        kExp = 1006,
-        kDigit0 = 1004,
-        kDigit1 = 1008,
-        kDigit2 = 1009,
-        kDigit3 = 1010,
-        kDigit4 = 1012,
-        kDigit5 = 1013,
-        kDigit6 = 1014,
-        kDigit7 = 1015,
-        kDigit8 = 1016,
-        kDigit9 = 1049,
-        kMVar = 1017,
-        kOpers = 1018,
-        kHistory = 1019,  // "MPB"
-        kParens = 1036,
-        kDoubleZero = 1040,
-        kEquals = 1043,
-        kPlus = 1050,
-        kMinus = 1051,
-        kTimes = 1052,
-        kDivide = 1053,
-        kPower = 1068,
-        kClear = 1072,
-        kBackspace = 1073,
-        kAngle = 1075,
-        kDelete = 1076,
-        kGrid = 1116,
-        kTools = 1117,
-        kFunctions = 1118,  // "F(X)"
-        kMTools = 1119,
-        kSize = 1120,
-    };
+    using Id = MatrixKeys::Id;
+    using enum MatrixKeys::Id;
     // Commands of the MTools popup.
     enum MToolsCommand : int {
         kMCut = 1,
@@ -73,7 +43,7 @@ public:
         kToolRecall = 3,
         kToolConstants = 4
     };
-    static constexpr int kAnswer = 3;  // [M Ans]
+    static constexpr int kAnswer = kAnswerMatrix;
     static constexpr int kRowNumberWidth = 20;
 
     explicit CMatrixDlg(const ModeContext& context);
@@ -92,14 +62,16 @@ public:
     CGridCtrl* Grid() const { return m_grid; }
     QPlainTextEdit* ExpressionLine() const { return m_line; }
     int SelectedTab() const;
-    const std::vector<QString>& History() const { return m_history; }
+    // The history's entries, oldest first.
+    std::vector<QString> History() const;
     // The matrix display form of a value (the grid's cells).
     QString FormatShown(double v);
 
     QString m_expression;
     QString m_errorText;
     double m_lastResult = 0;
-    int m_angleMode = 1;
+    bool m_hasResult = false;  // a scalar "=" has given m_lastResult
+    int32_t m_angleMode = AngleMode::kDegrees;
     int m_baseMode = 1;
     int m_macroCount = 0;
     CFormulaEngine m_formula;
@@ -122,26 +94,45 @@ protected:
     void OnInitDialog() override;
 
 private:
+    // Keys and popups (MatrixDlg.cpp, MatrixPopups.cpp).
     void OnKey(int id);
-    void MatrixPath(const std::string& expression);
-    void ScalarPath();
+    void ApplyEdit(const MatrixEdit& edit);
+    void RunTextPopup(const std::vector<MatrixPopupItem>& items, QPoint at);
+    void OnAngle();
+    void OnClearLine();
+    void OnBackspace();
+    void OnDeleteKey();
     void OnHistory();
-    void OnSize();
     void OnMVar();
     void OnOpers();
     void OnFunctions();
     void OnTools();
+    void OnToolMacro();
     void OnConverter();
-    void CopyToClipboard(int k);
-    void SaveToFile(int k);
-    void LoadFromFile(int k);
+    void OnToolRecall();
+    void OnToolConstants();
+    // "=" after the route (MatrixDlg.cpp).
+    void ShowMatrixOutcome(const MatrixEqualsResult& result);
+    void ShowScalarOutcome(const MatrixEqualsResult& result, const MatrixEqualsTarget& target);
+    // The grid (MatrixGrid.cpp).
+    void OnSize();
     void Autofit(int k);
     void ResetWidths(int k);
     void SetGridShape(int rows, int cols);
     void FillGrid(int k);
+    QString ShownCell(const MatrixValue& m, int row, int col);
     void ApplyWidths(int k);
     void EnableMatrixButtons(int k);
     void SelectTab(int k);
+    // The MTools commands (MatrixTools.cpp).
+    void OnMCut(int k);
+    void CopyToClipboard(int k);
+    void OnMPaste(int k);
+    void SaveToFile(int k);
+    void LoadFromFile(int k);
+    void OnResetColWidth(int k);
+    void OnAutofitColWidth(int k);
+
     void ShowError(const QString& text);
     void FocusLine(bool selectAll = false);
     void ColorKeys();
@@ -149,6 +140,7 @@ private:
 
     QPlainTextEdit* m_line = nullptr;
     CGridCtrl* m_grid = nullptr;
-    std::vector<QString> m_history;
+    CModeHistory m_history{ProfileKeys::kMatrixHistory};
     CNumberFormat m_shownFormat;
+    std::string m_statePath;  // where the matrices are kept between visits; "" for nowhere
 };

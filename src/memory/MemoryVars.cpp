@@ -2,18 +2,17 @@
 
 #include <cstdio>
 
-#include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
 
-namespace {
-const std::string kSection = "MemoryVar";
-}
+using ProfileKeys::kMemoryVar;
 
 std::string CMemoryVars::Read(int index) const {
-    return m_profile.GetProfileString(kSection, NumberedEntry("Var", index), "0");
+    return m_profile.GetProfileString(kMemoryVar.section, NumberedEntry(kMemoryVar.entry, index),
+                                      kMemoryVar.defaultValue);
 }
 
 void CMemoryVars::Write(int index, const std::string& text) {
-    m_profile.WriteProfileString(kSection, NumberedEntry("Var", index), text);
+    m_profile.WriteProfileString(kMemoryVar.section, NumberedEntry(kMemoryVar.entry, index), text);
 }
 
 void CMemoryVars::ClearAll() {

@@ -2,6 +2,8 @@
 
 #include "profile/ProfileKeys.h"
 
+static_assert(ProfileKeys::kAngleType.defaultValue == AngleMode::kDegrees);
+
 namespace AngleMode {
 
 int32_t Read(IProfile& profile) {

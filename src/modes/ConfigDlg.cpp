@@ -11,7 +11,9 @@
 #include "format/NumberFormat.h"
 #include "platform/Caption.h"
 #include "platform/DataExchange.h"
-#include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
+
+using namespace ProfileKeys;
 
 namespace {
 
@@ -100,15 +102,14 @@ CConfigDlg::CConfigDlg(IProfile& profile, IHost& host, const CLogicalScreen& scr
 }
 
 void CConfigDlg::ReadSettings() {
-    m_matrixDisplayType =
-        m_profile.GetProfileInt("Config", "Matrix Display Type", DisplayType::kFloating);
-    m_matrixPrecision = m_profile.GetProfileInt("Config", "Matrix Precision", 12);
-    m_matrixDefaultRows = m_profile.GetProfileInt("Config", "Matrix Default Row", 3);
-    m_matrixDefaultCols = m_profile.GetProfileInt("Config", "Matrix Default Col", 3);
-    m_matrixTextAlign = m_profile.GetProfileInt("Config", "Matrix Default Value", 0);
-    m_matrixColumnWidth = m_profile.GetProfileInt("Config", "Matrix Colum Width", 60);
-    m_displayType = m_profile.GetProfileInt("Config", "Display Type", DisplayType::kCurrency);
-    m_precision = m_profile.GetProfileInt("Config", "Precision", 7);
+    m_matrixDisplayType = ReadSetting(m_profile, kMatrixDisplayType);
+    m_matrixPrecision = ReadSetting(m_profile, kMatrixPrecision);
+    m_matrixDefaultRows = ReadSetting(m_profile, kMatrixDefaultRows);
+    m_matrixDefaultCols = ReadSetting(m_profile, kMatrixDefaultCols);
+    m_matrixTextAlign = ReadSetting(m_profile, kMatrixTextAlign);
+    m_matrixColumnWidth = ReadSetting(m_profile, kMatrixColumnWidth);
+    m_displayType = ReadSetting(m_profile, kDisplayType);
+    m_precision = ReadSetting(m_profile, kPrecision);
 }
 
 int CConfigDlg::Run() {
@@ -216,14 +217,14 @@ void CConfigDlg::OnOK() {
         m_matrixTextAlign = align->currentIndex();
     }
     CProfileWrites group(m_profile);
-    m_profile.WriteProfileInt("Config", "Display Type", m_displayType);
-    m_profile.WriteProfileInt("Config", "Precision", m_precision);
-    m_profile.WriteProfileInt("Config", "Matrix Display Type", m_matrixDisplayType);
-    m_profile.WriteProfileInt("Config", "Matrix Precision", m_matrixPrecision);
-    m_profile.WriteProfileInt("Config", "Matrix Default Row", m_matrixDefaultRows);
-    m_profile.WriteProfileInt("Config", "Matrix Default Col", m_matrixDefaultCols);
-    m_profile.WriteProfileInt("Config", "Matrix Default Value", m_matrixTextAlign);
-    m_profile.WriteProfileInt("Config", "Matrix Colum Width", m_matrixColumnWidth);
+    WriteSetting(m_profile, kDisplayType, m_displayType);
+    WriteSetting(m_profile, kPrecision, m_precision);
+    WriteSetting(m_profile, kMatrixDisplayType, m_matrixDisplayType);
+    WriteSetting(m_profile, kMatrixPrecision, m_matrixPrecision);
+    WriteSetting(m_profile, kMatrixDefaultRows, m_matrixDefaultRows);
+    WriteSetting(m_profile, kMatrixDefaultCols, m_matrixDefaultCols);
+    WriteSetting(m_profile, kMatrixTextAlign, m_matrixTextAlign);
+    WriteSetting(m_profile, kMatrixColumnWidth, m_matrixColumnWidth);
     accept();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/DialogBase.h"
 
 #include "platform/GridCtrl.h"
+#include "platform/SpokenNames.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -74,6 +75,20 @@ Qt::Alignment TextAlignment(unsigned style) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
+bool IsField(CtrlKind kind) {
+    switch (kind) {
+        case CtrlKind::Edit:
+        case CtrlKind::MultiLineEdit:
+        case CtrlKind::ListBox:
+        case CtrlKind::ComboBox:
+        case CtrlKind::ListView:
+        case CtrlKind::Grid:
+            return true;
+        default:
+            return false;
+    }
+}
+
 QStringList Parts(const char* caption) {
     const QString text = QString::fromUtf8(caption);
     return text.isEmpty() ? QStringList() : text.split(u'|');
@@ -92,8 +107,16 @@ CDialogBase::CDialogBase(const ControlTable& controls, const QString& caption, I
     int right = 0;
     int bottom = 0;
     std::vector<QWidget*> groupBoxes;
+    QLabel* previousLabel = nullptr;
     for (const ControlDef& def : controls) {
         QWidget* widget = CreateControl(def);
+        // A caption just before a field names it, for the keyboard and for screen readers.
+        if (previousLabel != nullptr && IsField(def.kind)) {
+            previousLabel->setBuddy(widget);
+        }
+        previousLabel = def.kind == CtrlKind::Static && def.caption && *def.caption
+                            ? static_cast<QLabel*>(widget)
+                            : nullptr;
         int h = def.h;
         if (def.kind == CtrlKind::ComboBox && h > kComboFieldHeight) {
             h = kComboFieldHeight;
@@ -105,6 +128,13 @@ CDialogBase::CDialogBase(const ControlTable& controls, const QString& caption, I
         }
         if (def.style & CtrlDisabled) {
             widget->setEnabled(false);
+        }
+        if (def.name != nullptr) {
+            widget->setAccessibleName(QString::fromUtf8(def.name));
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                m_spokenNames[label] = QString::fromUtf8(def.name);
+                SpeakLabel(label);
+            }
         }
         if (def.id != -1) {
             widget->setObjectName(QString::number(def.id));
@@ -142,6 +172,7 @@ QWidget* CDialogBase::CreateControl(const ControlDef& def) {
         case CtrlKind::PushButton:
         case CtrlKind::DefPushButton: {
             auto* button = new QPushButton(caption, this);
+            button->setAccessibleName(SpokenName(caption));
             if (def.kind == CtrlKind::DefPushButton) {
                 button->setDefault(true);
                 m_defaultButton = button;
@@ -180,10 +211,16 @@ QWidget* CDialogBase::CreateControl(const ControlDef& def) {
         }
         case CtrlKind::GroupBox:
             return new QGroupBox(caption, this);
-        case CtrlKind::RadioButton:
-            return new QRadioButton(caption, this);
-        case CtrlKind::CheckBox:
-            return new QCheckBox(caption, this);
+        case CtrlKind::RadioButton: {
+            auto* radio = new QRadioButton(caption, this);
+            radio->setAccessibleName(SpokenName(caption));
+            return radio;
+        }
+        case CtrlKind::CheckBox: {
+            auto* box = new QCheckBox(caption, this);
+            box->setAccessibleName(SpokenName(caption));
+            return box;
+        }
         case CtrlKind::ListBox:
             return new QListWidget(this);
         case CtrlKind::ComboBox:
@@ -206,6 +243,7 @@ QWidget* CDialogBase::CreateControl(const ControlDef& def) {
             list->setColumnCount(std::max<int>(1, static_cast<int>(columns.size())));
             list->setHeaderLabels(columns);
             list->header()->setStretchLastSection(true);
+            list->header()->setAccessibleName(QStringLiteral("Column headers"));
             return list;
         }
         case CtrlKind::Grid:
@@ -223,6 +261,11 @@ void CDialogBase::Place(const Placed& placed) {
     QFont font = (placed.style & CtrlSmallFont) ? SmallFont() : NormalFont();
     font.setBold((placed.style & CtrlBold) != 0);
     placed.widget->setFont(font);
+    // The parts of a scroll area (scroll bars, headers, the viewport) keep the font they were
+    // polished with once a style sheet is set, so they get it too.
+    for (QWidget* part : placed.widget->findChildren<QWidget*>()) {
+        part->setFont(font);
+    }
 }
 
 void CDialogBase::SetLogicalSize(int w, int h) {
@@ -233,14 +276,15 @@ void CDialogBase::SetLogicalSize(int w, int h) {
 void CDialogBase::Rescale(const CLogicalScreen& screen) {
     m_screen = screen;
     setFont(NormalFont());
+    // The sheet first: scroll areas lay out their bars when they are resized below.
+    m_faceSheetDirty = !m_faces.empty();  // the focus frame follows the scale
+    UpdateFaceSheet();
     for (const Placed& placed : m_layout) {
         Place(placed);
     }
     for (const auto& [widget, colors] : m_colors) {
         ApplyColors(widget, colors);
     }
-    m_faceSheetDirty = !m_faces.empty();  // the focus frame follows the scale
-    UpdateFaceSheet();
     setFixedSize(m_screen.ToPhysical(m_logicalSize));
 }
 
@@ -280,8 +324,10 @@ void CDialogBase::SetCaption(int id, const QString& text) {
     QWidget* widget = Control(id);
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(text);
+        button->setAccessibleName(SpokenName(text));
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(text);
+        SpeakLabel(label);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(text);
     } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
@@ -291,6 +337,16 @@ void CDialogBase::SetCaption(int id, const QString& text) {
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         combo->setCurrentIndex(combo->findText(text));
     }
+}
+
+void CDialogBase::SpeakLabel(QLabel* label) {
+    const auto it = m_spokenNames.find(label);
+    if (it == m_spokenNames.end()) {
+        return;
+    }
+    // The name carries the text, so that a new result is announced as the name changes.
+    label->setAccessibleName(label->text().isEmpty() ? it->second
+                                                     : it->second + ", " + label->text());
 }
 
 void CDialogBase::EnableControl(int id, bool enable) {
@@ -401,6 +457,11 @@ void CDialogBase::UpdateFaceSheet() {
     m_sheetScale = scale;
     QString sheet;
     if (scale > 1) {
+        // Scroll bars too stay one width for every scale, a hairline at 3.
+        sheet += QStringLiteral(
+                     "QScrollBar:vertical { width: %1px; }"
+                     "QScrollBar:horizontal { height: %1px; }")
+                     .arg(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) * scale);
         // The style draws check and radio marks at one size for every scale; at a larger
         // scale they would be dots beside their captions.
         const QStyle* base = QApplication::style();
@@ -420,6 +481,9 @@ void CDialogBase::UpdateFaceSheet() {
                      " border: 1px solid %3; border-radius: 2px; padding: 0px; }"
                      "QPushButton[tavFace=\"%8\"]:focus { border: %6px solid %7; }"
                      "QPushButton[tavFace=\"%8\"]:pressed { background-color: %4; }"
+                     // A checked button (the statistic a result line shows) looks pressed in.
+                     "QPushButton[tavFace=\"%8\"]:checked { background-color: %4;"
+                     " border: %6px solid %3; }"
                      "QPushButton[tavFace=\"%8\"]:disabled { color: %5; }")
                      .arg(text.name(), background.name(), background.darker(170).name(),
                           background.darker(125).name(), DisabledText(text, background).name())

@@ -2,23 +2,35 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QShortcut>
-#include <QStandardPaths>
+#include <QStyle>
 #include <QTimer>
 #include <thread>
 
 CQtHost::CQtHost(QWidget* origin, const CLogicalScreen& screen)
-    : m_origin(origin),
-      m_screen(screen),
-      m_directory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {}
+    : m_origin(origin), m_screen(screen), m_directory(QDir::homePath()) {}
+
+QString WithDefaultSuffix(const QString& path, const QString& suffix) {
+    if (path.isEmpty() || suffix.isEmpty() || !QFileInfo(path).suffix().isEmpty()) {
+        return path;
+    }
+    return path + u'.' + suffix;
+}
+
+// A folder removed since it was used is no place to open in.
+QString CQtHost::StartDirectory() const {
+    return QFileInfo(m_directory).isDir() ? m_directory : QDir::homePath();
+}
 
 int CQtHost::MessageBox(const QString& text, const QString& caption, MsgIcon icon,
                         MsgButtons buttons) {
@@ -39,16 +51,47 @@ int CQtHost::MessageBox(const QString& text, const QString& caption, MsgIcon ico
             boxIcon = QMessageBox::NoIcon;
             break;
     }
-    const bool yesNo = buttons == MsgButtons::YesNo;
-    QMessageBox box(boxIcon, caption, text,
-                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, Window());
+    struct Buttons {
+        QMessageBox::StandardButtons shown;
+        QMessageBox::StandardButton escape;  // Esc and the title bar's close
+    };
+    static const Buttons kButtons[] = {
+        {QMessageBox::Ok, QMessageBox::Ok},
+        {QMessageBox::Yes | QMessageBox::No, QMessageBox::No},
+        {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel},
+    };
+    const Buttons& b = kButtons[static_cast<int>(buttons)];
+    QMessageBox box(boxIcon, caption, text, b.shown, Window());
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
-    const int answer = box.exec();
-    if (!yesNo) {
-        return IDOK;
+    box.setFont(m_screen.NormalFont());
+    if (boxIcon != QMessageBox::NoIcon && m_screen.Scale() > 1) {
+        // The style's icon is one size for every scale; the box keeps its icon kind.
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+            const QStyle::StandardPixmap kind =
+                boxIcon == QMessageBox::Critical   ? QStyle::SP_MessageBoxCritical
+                : boxIcon == QMessageBox::Question ? QStyle::SP_MessageBoxQuestion
+                : boxIcon == QMessageBox::Warning  ? QStyle::SP_MessageBoxWarning
+                                                   : QStyle::SP_MessageBoxInformation;
+            const QSize target = label->pixmap().size() * m_screen.Scale();
+            // An icon without a picture that large is enlarged smoothly.
+            label->setPixmap(box.style()
+                                 ->standardIcon(kind, nullptr, &box)
+                                 .pixmap(target)
+                                 .scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        }
     }
-    return answer == QMessageBox::Yes ? IDYES : IDNO;
+    box.setDefaultButton(buttons == MsgButtons::Ok ? QMessageBox::Ok : QMessageBox::Yes);
+    box.setEscapeButton(b.escape);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return IDYES;
+        case QMessageBox::No:
+            return IDNO;
+        case QMessageBox::Cancel:
+            return IDCANCEL;
+        default:
+            return IDOK;
+    }
 }
 
 int CQtHost::TrackPopupMenu(const std::vector<MenuItem>& items, QPoint logicalPoint,
@@ -81,16 +124,22 @@ int CQtHost::TrackPopupMenu(const std::vector<MenuItem>& items, QPoint logicalPo
 }
 
 QString CQtHost::GetOpenFileName(const QString& caption, const QString& filter) {
-    const QString path = QFileDialog::getOpenFileName(Window(), caption, m_directory, filter);
-    if (!path.isEmpty()) {
-        m_directory = QFileInfo(path).absolutePath();
+    QFileDialog dialog(Window(), caption, StartDirectory(), filter);
+    dialog.setFont(m_screen.NormalFont());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
     }
+    const QString path = dialog.selectedFiles().constFirst();
+    m_directory = QFileInfo(path).absolutePath();
     return path;
 }
 
 QString CQtHost::GetSaveFileName(const QString& caption, const QString& filter,
                                  const QString& defaultSuffix) {
-    QFileDialog dialog(Window(), caption, m_directory, filter);
+    QFileDialog dialog(Window(), caption, StartDirectory(), filter);
+    dialog.setFont(m_screen.NormalFont());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
@@ -98,7 +147,8 @@ QString CQtHost::GetSaveFileName(const QString& caption, const QString& filter,
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return QString();
     }
-    const QString path = dialog.selectedFiles().constFirst();
+    // A dialog of the desktop's own may not add the suffix itself.
+    const QString path = WithDefaultSuffix(dialog.selectedFiles().constFirst(), defaultSuffix);
     m_directory = QFileInfo(path).absolutePath();
     return path;
 }

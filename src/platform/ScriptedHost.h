@@ -47,6 +47,9 @@ public:
                             const QString& defaultSuffix) override;
     int RunModal(QDialog& dialog) override;
     void ShowInputPanel(bool show) override;
+    // Runs the work at once and records its text; with m_cancelLongWork the user cancels it
+    // instead, before it has changed anything.
+    bool RunLongWork(const QString& text, LongWork work) override;
 
     // The texts of all message boxes so far, in order.
     QStringList MessageTexts() const;
@@ -72,6 +75,8 @@ public:
     std::vector<Popup> m_popups;
     std::vector<FileDialog> m_fileDialogs;
     std::vector<Modal> m_modals;
+    bool m_cancelLongWork = false;
+    QStringList m_longWorks;
     int m_inputPanelShows = 0;
     int m_inputPanelHides = 0;
 };

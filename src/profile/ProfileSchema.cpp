@@ -2,6 +2,7 @@
 #include <string>
 
 #include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
 
 namespace {
 
@@ -33,42 +34,63 @@ struct KnownEntry {
     bool entryNumbered;
 };
 
+constexpr KnownEntry Known(const ProfileIntKey& k) {
+    return {k.section, false, k.entry, false};
+}
+constexpr KnownEntry Known(const ProfileStringKey& k) {
+    return {k.section, false, k.entry, false};
+}
+constexpr KnownEntry Known(const ProfileRecordKey& k) {
+    return {k.sectionStem, true, k.entry, false};
+}
+constexpr KnownEntry KnownCount(const ProfileListKey& k) {
+    return {k.section, false, k.countEntry, false};
+}
+constexpr KnownEntry KnownItems(const ProfileListKey& k) {
+    return {k.section, false, k.stem, true};
+}
+constexpr KnownEntry KnownItems(const ProfileStringKey& k) {
+    return {k.section, false, k.entry, true};
+}
+
+using namespace ProfileKeys;
+
 constexpr KnownEntry kKnown[] = {
-    {"Config", false, "Display Type", false},
-    {"Config", false, "Precision", false},
-    {"Config", false, "Matrix Display Type", false},
-    {"Config", false, "Matrix Precision", false},
-    {"Config", false, "Matrix Default Row", false},
-    {"Config", false, "Matrix Default Col", false},
-    {"Config", false, "Matrix Default Value", false},
-    {"Config", false, "Matrix Colum Width", false},
-    {"Config", false, "Angle Type", false},
-    {"Config", false, "Base Type", false},
-    {"Config", false, "Mode", false},
-    {"Convert", false, "ClassPos", false},
-    {"Convert", false, "InputTypePos", false},
-    {"Convert", false, "OutputTypePos", false},
-    {"Converter", false, "UserDefine_TotalNumber", false},
-    {"UserDefine_Convert_", true, "ConvType", false},
-    {"UserDefine_Convert_", true, "Rate", false},
-    {"History", false, "CalHistoryCount", false},
-    {"History", false, "CalHistory", true},
-    {"History", false, "GrapHistoryCount", false},
-    {"History", false, "GrapHistory", true},
-    {"MHistory", false, "CalMHistoryCount", false},
-    {"MHistory", false, "CalMHistory", true},
-    {"Grapher", false, "Grapher FunTotalNumber", false},
-    {"Grapher", false, "Fun", true},
-    {"Grapher", false, "X Min", false},
-    {"Grapher", false, "X Max", false},
-    {"Grapher", false, "Y Min", false},
-    {"Grapher", false, "Y Max", false},
-    {"MacroInfo", false, "TotalNumber", false},
-    {"Macro", true, "Name", false},
-    {"Macro", true, "Type", false},
-    {"Macro", true, "Formula", false},
-    {"MemoryVar", false, "Var", true},
-    {"Window", false, "Scale", false},
+    Known(kDisplayType),
+    Known(kPrecision),
+    Known(kMatrixDisplayType),
+    Known(kMatrixPrecision),
+    Known(kMatrixDefaultRows),
+    Known(kMatrixDefaultCols),
+    Known(kMatrixTextAlign),
+    Known(kMatrixColumnWidth),
+    Known(kAngleType),
+    Known(kBaseType),
+    Known(kMode),
+    Known(kClassPos),
+    Known(kInputTypePos),
+    Known(kOutputTypePos),
+    Known(kUserConversionCount),
+    Known(kUserConversionName),
+    Known(kUserConversionRate),
+    KnownCount(kCalcHistory),
+    KnownItems(kCalcHistory),
+    KnownCount(kGraphHistory),
+    KnownItems(kGraphHistory),
+    KnownCount(kMatrixHistory),
+    KnownItems(kMatrixHistory),
+    KnownCount(kGraphEquations),
+    KnownItems(kGraphEquations),
+    Known(kGraphXMin),
+    Known(kGraphXMax),
+    Known(kGraphYMin),
+    Known(kGraphYMax),
+    Known(kMacroCount),
+    Known(kMacroName),
+    Known(kMacroType),
+    Known(kMacroFormula),
+    KnownItems(kMemoryVar),
+    Known(kWindowScale),
 };
 
 }  // namespace

@@ -15,7 +15,7 @@ ControlTable Stat1Controls() {
         {-1, CtrlKind::Static, "Count :", 120, 6, 38, 16},
         {D::kCount, CtrlKind::Edit, "", 158, 4, 42, 20, CtrlNumber},
         {D::kAdd, CtrlKind::DefPushButton, "Add", 204, 4, 34, 20},
-        {D::kList, CtrlKind::ListView, "X|Count", 2, 28, 168, 150, CtrlSmallFont},
+        {D::kList, CtrlKind::ListView, "X|Count", 2, 28, 168, 150, CtrlSmallFont, "Data list"},
         {D::kEdit, CtrlKind::PushButton, "Edit", 174, 28, 64, 22},
         {D::kDelete, CtrlKind::PushButton, "Delete", 174, 53, 64, 22},
         {D::kClear, CtrlKind::PushButton, "Clear", 174, 78, 64, 22},
@@ -26,7 +26,7 @@ ControlTable Stat1Controls() {
         {D::kTotal, CtrlKind::Static, "0", 40, 184, 90, 16},
         {D::kOk, CtrlKind::PushButton, "Ok", 2, 181, 60, 22, CtrlHidden},
         {D::kCancel, CtrlKind::PushButton, "Cancel", 66, 181, 60, 22, CtrlHidden},
-        {D::kResult, CtrlKind::Static, "", 2, 208, 236, 22, CtrlRight | CtrlBorder},
+        {D::kResult, CtrlKind::Static, "", 2, 208, 236, 22, CtrlRight | CtrlBorder, "Result"},
         {CStat1Dlg::kSumX, CtrlKind::PushButton, "ΣX", 2, 236, 56, 24},
         {CStat1Dlg::kSumX2, CtrlKind::PushButton, "ΣX^2", 61, 236, 56, 24},
         {CStat1Dlg::kMean, CtrlKind::PushButton, "Arithmetic Mean of X", 120, 236, 118, 24,
@@ -56,22 +56,22 @@ CStat1Dlg::CStat1Dlg(const ModeContext& context)
 }
 
 void CStat1Dlg::OnStatistic(int id) {
-    const CStatistics s(m_data->List());
+    const CStatistics s(m_data->List(), {});
     switch (id) {
         case kSumX:
-            ShowResult(s.Sum(0));
+            ShowResult(s.Sum(StatColumn::kX), id);
             break;
         case kSumX2:
-            ShowResult(s.SumSquares(0));
+            ShowResult(s.SumSquares(StatColumn::kX), id);
             break;
         case kMean:
-            ShowResult(s.Mean(0));
+            ShowResult(s.Mean(StatColumn::kX), id);
             break;
         case kSampleDeviation:
-            ShowResult(s.Deviation(0, true));
+            ShowResult(s.Deviation(StatColumn::kX, true), id);
             break;
         case kPopulationDeviation:
-            ShowResult(s.Deviation(0, false));
+            ShowResult(s.Deviation(StatColumn::kX, false), id);
             break;
         default:
             break;

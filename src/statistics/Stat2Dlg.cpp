@@ -20,7 +20,7 @@ ControlTable Stat2Controls() {
         {-1, CtrlKind::Static, "Cnt", 157, 6, 18, 16},
         {D::kCount, CtrlKind::Edit, "", 175, 4, 28, 20, CtrlNumber},
         {D::kAdd, CtrlKind::DefPushButton, "Add", 206, 4, 32, 20},
-        {D::kList, CtrlKind::ListView, "X|Y|Cnt", 2, 28, 236, 102, CtrlSmallFont},
+        {D::kList, CtrlKind::ListView, "X|Y|Cnt", 2, 28, 236, 102, CtrlSmallFont, "Data list"},
         {D::kEdit, CtrlKind::PushButton, "Edit", 2, 133, 38, 20},
         {D::kDelete, CtrlKind::PushButton, "Delete", 41, 133, 38, 20, CtrlSmallFont},
         {D::kClear, CtrlKind::PushButton, "Clear", 80, 133, 38, 20},
@@ -33,7 +33,7 @@ ControlTable Stat2Controls() {
         {D::kCancel, CtrlKind::PushButton, "Cancel", 56, 156, 50, 20, CtrlHidden},
         {S::kModel, CtrlKind::PushButton, "Lin", 132, 156, 50, 20},
         {S::kPlot, CtrlKind::PushButton, "Plot", 186, 156, 52, 20},
-        {D::kResult, CtrlKind::Static, "", 2, 180, 236, 20, CtrlRight | CtrlBorder},
+        {D::kResult, CtrlKind::Static, "", 2, 180, 236, 20, CtrlRight | CtrlBorder, "Result"},
         {S::kSumX, CtrlKind::PushButton, "ΣX", 2, 204, 36, 20},
         {S::kSumX2, CtrlKind::PushButton, "ΣX^2", 40, 204, 40, 20},
         {S::kMeanX, CtrlKind::PushButton, "Mean of X", 82, 204, 52, 20, CtrlSmallFont},
@@ -110,7 +110,7 @@ CStat2Dlg::CStat2Dlg(const ModeContext& context)
 
 const RegressionFit& CStat2Dlg::Fit() {
     if (!m_fitValid) {
-        m_fit = CStatistics(m_data->List()).Fit(m_model);
+        m_fit = CStatistics(m_data->List(), {m_model}).Fit(m_model);
         m_fitValid = true;
     }
     return m_fit;
@@ -122,56 +122,60 @@ void CStat2Dlg::OnValue(int id) {
     double x = 0, y = 0;
     int count = 0;
     if (estimate && !m_data->ReadEntry(x, y, count)) {
+        MarkButton(m_resultButton, true);  // the press unchecked it; the line still shows it
         return;
     }
-    const CStatistics s(m_data->List());
+    const CStatistics s(m_data->List(), {});
     switch (id) {
         case kSumX:
         case kSumY:
-            ShowResult(s.Sum(id == kSumX ? 0 : 1));
+            ShowResult(s.Sum(id == kSumX ? StatColumn::kX : StatColumn::kY), id);
             break;
         case kSumX2:
         case kSumY2:
-            ShowResult(s.SumSquares(id == kSumX2 ? 0 : 1));
+            ShowResult(s.SumSquares(id == kSumX2 ? StatColumn::kX : StatColumn::kY), id);
             break;
         case kMeanX:
         case kMeanY:
-            ShowResult(s.Mean(id == kMeanX ? 0 : 1));
+            ShowResult(s.Mean(id == kMeanX ? StatColumn::kX : StatColumn::kY), id);
             break;
         case kSampleDeviationX:
         case kSampleDeviationY:
-            ShowResult(s.Deviation(id == kSampleDeviationX ? 0 : 1, true));
+            ShowResult(s.Deviation(id == kSampleDeviationX ? StatColumn::kX : StatColumn::kY, true),
+                       id);
             break;
         case kPopulationDeviationX:
         case kPopulationDeviationY:
-            ShowResult(s.Deviation(id == kPopulationDeviationX ? 0 : 1, false));
+            ShowResult(
+                s.Deviation(id == kPopulationDeviationX ? StatColumn::kX : StatColumn::kY, false),
+                id);
             break;
         case kSumXY:
-            ShowResult(s.SumXY());
+            ShowResult(s.SumXY(), id);
             break;
         case kR:
-            ShowResult(s.Correlation());
+            ShowResult(s.Correlation(), id);
             break;
         case kA:
-            ShowResult(Fit().a);
+            ShowResult(Fit().a, id);
             break;
         case kB:
-            ShowResult(Fit().b);
+            ShowResult(Fit().b, id);
             break;
         case kC:
-            ShowResult(Fit().c);
+            ShowResult(Fit().c, id);
             break;
         case kXEstimate:
-            ShowResult(EstimateX(m_model, Fit(), y));
+            ShowResult(EstimateX(m_model, Fit(), y), id);
             break;
         case kYEstimate:
-            ShowResult(EstimateY(m_model, Fit(), x));
+            ShowResult(EstimateY(m_model, Fit(), x), id);
             break;
         case kX1Estimate:
-            ShowResult(EstimateX1(Fit(), y));
+            ShowResult(EstimateX1(Fit(), y), id);
             break;
         case kX2Estimate:
-            ShowResult(EstimateX2(Fit(), y));
+            ShowResult(EstimateX2(Fit(), y), id);
             break;
         default:
             break;
@@ -192,6 +196,7 @@ void CStat2Dlg::OnModelMenu() {
 void CStat2Dlg::SetModel(RegressionModel model) {
     m_model = model;
     m_fitValid = false;
+    ClearResult();
     SetCaption(kModel, QString::fromLatin1(ModelInfo(model).caption));
     const bool quadratic = model == RegressionModel::Quadratic;
     if (!quadratic) {

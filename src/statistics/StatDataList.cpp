@@ -1,5 +1,7 @@
 #include "statistics/StatDataList.h"
 
+#include <memory>
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -7,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "format/CellNumber.h"
+#include "modes/TextCrossing.h"
 #include "platform/Caption.h"
 #include "platform/DataExchange.h"
 #include "platform/DialogBase.h"
@@ -16,15 +19,6 @@ namespace {
 
 const QString kCaption = QString::fromLatin1(kAppCaption);
 const QString kFilter = QStringLiteral("TXT(*.txt)");
-
-std::string Narrow(const QString& text) {
-    std::string out;
-    out.reserve(static_cast<size_t>(text.size()));
-    for (QChar c : text) {
-        out += static_cast<char>(c.unicode() & 0xff);
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -252,9 +246,9 @@ void CStatDataList::LeaveEditState() {
     for (int id : {kList, kEdit, kDelete, kClear, kSave, kLoad}) {
         m_dialog.EnableControl(id, true);
     }
-    // Edit and Delete follow the selection, Clear and Save the rows.
+    // Edit and Delete follow the selection; the statistic buttons keep their states (r stays
+    // disabled for the models without it).
     OnSelectionChanged();
-    SetButtonsFromRows();
     m_host.ShowInputPanel(false);
 }
 
@@ -334,12 +328,23 @@ void CStatDataList::OnClear() {
 
 CStatDataList::SaveResult CStatDataList::OnSave() {
     m_host.ShowInputPanel(false);
-    const QString path = m_host.GetSaveFileName(QStringLiteral("Save"), kFilter, QString());
+    const QString path =
+        m_host.GetSaveFileName(QStringLiteral("Save"), kFilter, QStringLiteral("txt"));
     if (path.isEmpty()) {
         return SaveResult::Cancelled;
     }
-    std::string reason;
-    if (!SaveStatFile(path.toLocal8Bit().toStdString(), m_list, reason)) {
+    // A large list is written off the window, from a copy of the rows.
+    auto rows = std::make_shared<const CStatList>(m_list);
+    auto saved = std::make_shared<bool>(false);
+    const std::string file = path.toLocal8Bit().toStdString();
+    if (!m_host.RunLongWork(QStringLiteral("Saving data..."),
+                            [rows, saved, file](const std::atomic<bool>&) {
+                                std::string reason;
+                                *saved = SaveStatFile(file, *rows, reason);
+                            })) {
+        return SaveResult::Cancelled;
+    }
+    if (!*saved) {
         m_host.MessageBox(QString::fromLatin1(kFileErrorText), kCaption, MsgIcon::Stop,
                           MsgButtons::Ok);
         return SaveResult::Failed;
@@ -349,19 +354,38 @@ CStatDataList::SaveResult CStatDataList::OnSave() {
 }
 
 bool CStatDataList::OfferSaveFirst() {
-    if (m_list.TotalCount() > 1 && m_modified &&
-        m_host.MessageBox(QStringLiteral("Do you want to save changes to Data?"), kCaption,
-                          MsgIcon::Question, MsgButtons::YesNo) == IDYES) {
-        return OnSave() != SaveResult::Failed;
+    if (!m_modified || m_list.Empty()) {
+        return true;
     }
-    return true;
+    switch (m_host.MessageBox(QStringLiteral("Do you want to save changes to Data?"), kCaption,
+                              MsgIcon::Question, MsgButtons::YesNoCancel)) {
+        case IDYES:
+            // A save dialog cancelled after Yes keeps the data, as Cancel does.
+            return OnSave() == SaveResult::Saved;
+        case IDNO:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool CStatDataList::OfferSave() {
     if (InEditState()) {
         OnCancel();
     }
-    return OfferSaveFirst();
+    m_letGo = OfferSaveFirst();
+    return m_letGo;
+}
+
+void CStatDataList::Restore(CStatList list) {
+    m_list = std::move(list);
+    FillList();
+    ShowTotal();
+    SetButtonsFromRows();
+    m_modified = true;
+    if (m_setup.onChange) {
+        m_setup.onChange();
+    }
 }
 
 void CStatDataList::OnLoad() {
@@ -373,14 +397,24 @@ void CStatDataList::OnLoad() {
     if (path.isEmpty()) {
         return;
     }
-    CStatList loaded(m_setup.variables);
-    std::string reason;
-    if (!LoadStatFile(path.toLocal8Bit().toStdString(), m_setup.variables, loaded, reason)) {
+    // Read off the window; a cancelled load leaves the list as it was.
+    auto loaded = std::make_shared<CStatList>(m_setup.variables);
+    auto read = std::make_shared<bool>(false);
+    const std::string file = path.toLocal8Bit().toStdString();
+    const int variables = m_setup.variables;
+    if (!m_host.RunLongWork(QStringLiteral("Loading data..."),
+                            [loaded, read, file, variables](const std::atomic<bool>&) {
+                                std::string reason;
+                                *read = LoadStatFile(file, variables, *loaded, reason);
+                            })) {
+        return;
+    }
+    if (!*read) {
         m_host.MessageBox(QString::fromLatin1(kFileErrorText), kCaption, MsgIcon::Stop,
                           MsgButtons::Ok);
         return;
     }
-    m_list = std::move(loaded);
+    m_list = std::move(*loaded);
     FillList();
     ShowTotal();
     SetButtonsFromRows();
@@ -408,12 +442,12 @@ void CStatDataList::OnMemory() {
     }
     const int chosen = m_host.TrackPopupMenu(items, m_setup.memoryPopupAt, PopupAlign::Right);
     if (chosen == kStoreMemVar && valid && m_setup.memVars.store) {
-        m_setup.memVars.store(QString::fromLatin1(CStatList::ValueText(value)));
+        m_setup.memVars.store(m_setup.memoryText(value));
     } else if (chosen == kRecallMemVar && m_setup.memVars.recall) {
         QString text;
         if (m_setup.memVars.recall(text)) {
-            const double v = ParseCellNumber(Narrow(text));
-            m_memoryTarget->setText(QString::fromLatin1(CStatList::ValueText(v)));
+            const double v = ParseCellNumber(ToEngineText(text));
+            m_memoryTarget->setText(m_setup.memoryText(v));
             m_memoryTarget->setFocus();
             m_memoryTarget->selectAll();
         }

@@ -30,7 +30,7 @@ void CStatList::Sort(int column, bool ascending) {
     std::vector<double> keys(m_rows.size());
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const StatRow& r = m_rows[i];
-        keys[i] = countColumn ? r.count : ParseCellNumber(column == 0 ? r.x : r.y);
+        keys[i] = countColumn ? r.count : ParseCellNumber(column == StatColumn::kX ? r.x : r.y);
     }
     auto before = [ascending](double a, double b) { return ascending ? a < b : a > b; };
     // Quicksort around the middle row. The smaller part is sorted first by recursion and the

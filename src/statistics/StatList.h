@@ -5,6 +5,12 @@
 #include <string>
 #include <vector>
 
+// The value columns of a data list.
+namespace StatColumn {
+inline constexpr int kX = 0;
+inline constexpr int kY = 1;
+}  // namespace StatColumn
+
 // One row of a statistics data list. The texts are the data: every computation reads them
 // back, so a value has only the digits its text shows.
 struct StatRow {
@@ -35,8 +41,9 @@ public:
     void Remove(size_t index);
     void Clear();
 
-    // Sorts by the numeric value of a list column (0 X; 1 Y or Count; 2 Count), ascending or
-    // descending. Rows with equal values are never exchanged, though the sort is not stable.
+    // Sorts by the numeric value of a list column (StatColumn::kX; kY or, in the one-variable list,
+    // Count; then Count), ascending or descending. Rows with equal values are never exchanged,
+    // though the sort is not stable.
     void Sort(int column, bool ascending);
 
     // The stored text of an entered value: Floating Point with 12 decimals in exponent form,

@@ -19,7 +19,6 @@
 #include "modes/AboutDlg.h"
 #include "modes/Commands.h"
 #include "modes/ConfigDlg.h"
-#include "modes/PlaceholderDlg.h"
 #include "platform/ScriptedHost.h"
 #include "profile/MemoryProfile.h"
 

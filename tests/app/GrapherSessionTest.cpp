@@ -1,50 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
-#include "app/ModeFactory.h"
-#include "app/TavMain.h"
+#include "SessionFixture.h"
+#include "grapher/GraphGeometry.h"
 #include "grapher/GrapherDlg.h"
 #include "grapher/GrapherKeypad.h"
-#include "modes/Commands.h"
-#include "platform/ScriptedHost.h"
-#include "profile/SettingsProfile.h"
 
 using namespace GrapherKeys;
 
 namespace {
 
-void FlushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-class GrapherSessionTest : public ::testing::Test {
+class GrapherSessionTest : public CSessionTest {
 protected:
-    void Start() {
-        m_profile = std::make_unique<CSettingsProfile>(m_dir.filePath("Tav Calculator.conf"));
-        m_frame = std::make_unique<TavMain>(*m_profile, m_host, CLogicalScreen(1), CreateModeDialog,
-                                            [] {});
-        m_frame->OnFirstPaint();
-    }
-    void Restart() {
-        Choose(Cmd::kExit);
-        m_frame.reset();
-        m_profile.reset();
-        Start();
-    }
-    void Choose(int command) {
-        CModeDlg* live = m_frame->LiveDialog();
-        ASSERT_NE(live, nullptr);
-        QAction* action = live->CommandBar()->Action(command);
-        ASSERT_NE(action, nullptr) << command;
-        action->trigger();
-        FlushDeletes();
-    }
     CGrapherDlg* Grapher() const { return dynamic_cast<CGrapherDlg*>(m_frame->LiveDialog()); }
     QLineEdit* Edit(int id) const { return Grapher()->ControlAs<QLineEdit>(id); }
     QStringList Equations() const {
@@ -65,15 +36,6 @@ protected:
         Grapher()->FormulaField()->setText(text);
         Grapher()->ControlAs<QPushButton>(kAdd)->click();
     }
-    void TearDown() override {
-        m_frame.reset();
-        m_profile.reset();
-    }
-
-    QTemporaryDir m_dir;
-    CScriptedHost m_host;
-    std::unique_ptr<CSettingsProfile> m_profile;
-    std::unique_ptr<TavMain> m_frame;
 };
 
 // What the grapher holds comes back after another mode and after a restart, through the real
@@ -109,6 +71,61 @@ TEST_F(GrapherSessionTest, EquationsWindowAngleAndHistorySurviveAModeSwitchAndAR
     Choose(Cmd::kModeGrapher);
     expectAsLeft("after a restart");
     EXPECT_TRUE(m_host.m_messages.empty());
+}
+
+// Leaving with a window the store cannot take whole: the rest of the session is kept, the
+// field keeps what was stored, and the message Plot would give is shown once on the way out.
+TEST_F(GrapherSessionTest, EditsSurviveLeavingWithABadWindow) {
+    struct Case {
+        const char* name;
+        int leaveBy;
+        const char* xMin;
+        const char* xMax;
+        const char* message;
+        const char* storedXMin;  // after coming back
+        const char* storedXMax;
+    };
+    const Case cases[] = {
+        {"not a number, mode switch", Cmd::kModeCalculator, "abc", "10", "Please enter a number.",
+         "-4", "10"},
+        {"not a number, Exit", Cmd::kExit, "1e", "10", "Please enter a number.", "-4", "10"},
+        {"wrong order, mode switch", Cmd::kModeStat1, "5", "1", kXOrderMessage, "5", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_frame.reset();
+        m_profile.reset();
+        QFile::remove(m_dir.filePath("Tav Calculator.conf"));
+        m_host.m_messages.clear();
+        Start();
+        Choose(Cmd::kModeGrapher);
+        Add("x^2");
+        Add("sin x");
+        Edit(kXMin)->setText("-4");
+        Choose(Cmd::kModeCalculator);
+        Choose(Cmd::kModeGrapher);
+        // Delete "x^2", add "1/x", spoil the window, leave.
+        m_host.m_messageAnswers.push_back(IDYES);
+        Grapher()->EquationList()->setCurrentIndex(0);
+        Grapher()->ControlAs<QPushButton>(kDeleteEquation)->click();
+        Add("1/x");
+        Edit(kXMin)->setText(c.xMin);
+        Edit(kXMax)->setText(c.xMax);
+        m_host.m_messages.clear();
+        m_host.m_messageAnswers.push_back(IDOK);
+        if (c.leaveBy == Cmd::kExit) {
+            Restart();
+        } else {
+            Choose(c.leaveBy);
+        }
+        ASSERT_EQ(m_host.m_messages.size(), 1u);
+        EXPECT_EQ(m_host.m_messages[0].text, c.message);
+        Choose(Cmd::kModeGrapher);
+        EXPECT_EQ(Equations(), QStringList({"sin x", "1/x"}));
+        EXPECT_EQ(History(), QStringList({"x^2", "sin x", "1/x"}));
+        EXPECT_EQ(Edit(kXMin)->text(), c.storedXMin);
+        EXPECT_EQ(Edit(kXMax)->text(), c.storedXMax);
+    }
 }
 
 }  // namespace

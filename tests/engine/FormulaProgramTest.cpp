@@ -93,7 +93,7 @@ bool SameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-TEST(FormulaProgram, ReplayAgreesWithTheEngineOnRandomFormulas) {
+TEST(FormulaProgram, AgreesWithTheEngineOnRandomFormulas) {
     constexpr double kInf = std::numeric_limits<double>::infinity();
     const double xs[] = {0.0,
                          -0.0,
@@ -127,10 +127,10 @@ TEST(FormulaProgram, ReplayAgreesWithTheEngineOnRandomFormulas) {
     constexpr int kFormulas = 20000;
     for (int n = 0; n < kFormulas; ++n) {
         CFormulaEngine formula;
-        formula.m_argType = n % 3;
-        const std::string text = generator.Formula(formula.m_argType);
+        formula.SetArgType(n % 3);
+        const std::string text = generator.Formula(formula.ArgType());
         formula.Parse(text);
-        parsed += formula.m_resultText.empty() ? 1 : 0;
+        parsed += formula.ResultText().empty() ? 1 : 0;
         const CFormulaProgram program(formula);
         for (int angle : {1, 2}) {
             for (int k = 0; k < 40; ++k) {
@@ -138,21 +138,43 @@ TEST(FormulaProgram, ReplayAgreesWithTheEngineOnRandomFormulas) {
                 const double y = column(random);
                 const double z = k % 5 == 0 ? 0.0 : column(random);
                 CCalcEngine expected;
-                expected.m_angleMode = angle;
+                expected.SetAngleMode(angle);
                 EvaluateFormula(formula, expected, x, y, z);
-                CCalcEngine replayed;
-                replayed.m_angleMode = angle;
-                replayed.m_resultText = "stale";
-                replayed.m_error = 1;
-                program.Evaluate(replayed, x, y, z);
-                ASSERT_EQ(replayed.m_resultText, expected.m_resultText)
+                CCalcEngine compiled;
+                compiled.SetAngleMode(angle);
+                compiled.m_resultText = "stale";
+                compiled.m_error = 1;
+                program.Evaluate(compiled, x, y, z);
+                ASSERT_EQ(compiled.ResultText(), expected.ResultText())
                     << text << " at x = " << x << ", angle " << angle;
-                ASSERT_EQ(replayed.m_error, expected.m_error) << text << " at x = " << x;
-                ASSERT_TRUE(SameBits(replayed.m_result, expected.m_result))
-                    << text << " at x = " << x << ": " << replayed.m_result << " against "
-                    << expected.m_result;
-                (expected.m_resultText.empty() ? succeeded : failed) +=
-                    formula.m_resultText.empty();
+                ASSERT_EQ(compiled.Error(), expected.Error()) << text << " at x = " << x;
+                ASSERT_TRUE(SameBits(compiled.Result(), expected.Result()))
+                    << text << " at x = " << x << ": " << compiled.Result() << " against "
+                    << expected.Result();
+                (expected.ResultText().empty() ? succeeded : failed) +=
+                    formula.ResultText().empty();
+            }
+            // The grapher's form: many x at once, y and z 0, failing where the engine fails.
+            double columns[std::size(xs) + 17];
+            std::copy(std::begin(xs), std::end(xs), columns);
+            for (size_t k = std::size(xs); k < std::size(columns); ++k) {
+                columns[k] = column(random);
+            }
+            double values[std::size(columns)];
+            bool ok[std::size(columns)];
+            CCalcEngine engine;
+            engine.SetAngleMode(angle);
+            program.EvaluateColumns(engine, columns, static_cast<int>(std::size(columns)), values,
+                                    ok);
+            for (size_t k = 0; k < std::size(columns); ++k) {
+                CCalcEngine expected;
+                expected.SetAngleMode(angle);
+                EvaluateFormula(formula, expected, columns[k]);
+                ASSERT_EQ(ok[k], expected.ResultText().empty()) << text << " at x = " << columns[k];
+                if (ok[k]) {
+                    ASSERT_TRUE(SameBits(values[k], expected.Result()))
+                        << text << " at x = " << columns[k];
+                }
             }
         }
     }
@@ -162,53 +184,78 @@ TEST(FormulaProgram, ReplayAgreesWithTheEngineOnRandomFormulas) {
     EXPECT_GT(failed, 50000);
 }
 
-TEST(FormulaProgram, RecordsTheReductionOnce) {
+TEST(FormulaProgram, CompilesToAStraightList) {
     struct Case {
         const char* formula;
-        const char* steps;  // one letter per step
+        const char* listing;
+        int argType = 0;  // 2: x, y and z
     } cases[] = {
-        {"x", "R"},          {"-x^2", "NQR"},  // the sign binds before the power, checked with it
-        {"2^x^2-1", "PQSR"},                   // (2^x)^2: one check after the last power
-        {"sin x+1", "FAR"},  {"(x+1)*(x-1)", "ASMR"}, {"3C2+x!", "!CAR"},
-    };
-    auto letter = [](CFormulaProgram::Kind k) {
-        switch (k) {
-            case CFormulaProgram::Kind::Function:
-                return 'F';
-            case CFormulaProgram::Kind::Negate:
-                return 'N';
-            case CFormulaProgram::Kind::Factorial:
-                return '!';
-            case CFormulaProgram::Kind::Combine:
-                return 'C';
-            case CFormulaProgram::Kind::Power:
-                return 'P';
-            case CFormulaProgram::Kind::PowerCheck:
-                return '?';
-            case CFormulaProgram::Kind::PowerChecked:
-                return 'Q';
-            case CFormulaProgram::Kind::Multiply:
-                return 'M';
-            case CFormulaProgram::Kind::Add:
-                return 'A';
-            case CFormulaProgram::Kind::Subtract:
-                return 'S';
-            case CFormulaProgram::Kind::Result:
-                return 'R';
-            default:
-                return '.';
-        }
+        {"x", "x"},
+        {"-x^2", "x neg ^2"},         // the sign binds before the power
+        {"2^x^2-1", "2 x ^^ ^2 -1"},  // (2^x)^2: only the last power is checked
+        {"sin x+1", "x sin +1"},
+        {"(x+1)*(x-1)", "x +1 x -1 *"},
+        {"3C2+x!", "x ! +3"},                 // 3C2 computed once
+        {"x*(2^3+sqrt 4)-ln 1", "x *10 -0"},  // every part without x computed
+        {"sin 30*x", "30 sin x *"},           // an angle waits for the angle mode
+        {"2/x+1-x", "x 2/ +1 x -"},
+        {"1/0+x", "fails"},  // fails whatever x is
+        {"ln(0)*x", "fails"},
+        {"x^0.5*y/z", "x ^0.5 y * z /", 2},
     };
     for (const Case& c : cases) {
         CFormulaEngine formula;
+        formula.SetArgType(c.argType);
         formula.Parse(c.formula);
-        ASSERT_EQ(formula.m_resultText, "") << c.formula;
+        ASSERT_EQ(formula.ResultText(), "") << c.formula;
+        EXPECT_EQ(CFormulaProgram(formula).Listing(), c.listing) << c.formula;
+    }
+}
+
+// x^2, x^3 and the square root are computed without pow away from a rounding tie; they must
+// agree with pow everywhere, ties and near-ties included.
+TEST(FormulaProgram, PowersWithoutPowAgreeWithPow) {
+    std::vector<double> xs = {0.0,
+                              -0.0,
+                              1.0,
+                              -1.0,
+                              2.0,
+                              4.0,
+                              0.25,
+                              1e-310,
+                              5e-324,
+                              1e300,
+                              -1e300,
+                              1e154,
+                              1e103,
+                              3.0,
+                              94906267.0,
+                              134217727.0,
+                              1.0000000000000002,
+                              0.9999999999999999,
+                              std::ldexp(1.0, 300),
+                              std::ldexp(1.0, -300)};
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> any(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-320, 320);
+    for (int i = 0; i < 200000; ++i) {
+        xs.push_back(std::ldexp(any(random), exponent(random)));
+        // An odd integer below 2^27 squares to an exact tie.
+        xs.push_back(static_cast<double>((random() % 40000000) * 2 + 94906267));
+    }
+    const char* formulas[] = {"x^2", "x^3", "sqrt x", "(x^2)^3-x"};
+    for (const char* text : formulas) {
+        CFormulaEngine formula;
+        formula.Parse(text);
         const CFormulaProgram program(formula);
-        std::string steps;
-        for (const auto& s : program.Steps()) {
-            steps += letter(s.kind);
+        for (double x : xs) {
+            CCalcEngine expected;
+            EvaluateFormula(formula, expected, x);
+            CCalcEngine compiled;
+            program.Evaluate(compiled, x);
+            ASSERT_EQ(compiled.ResultText(), expected.ResultText()) << text << " at " << x;
+            ASSERT_TRUE(SameBits(compiled.Result(), expected.Result())) << text << " at " << x;
         }
-        EXPECT_EQ(steps, c.steps) << c.formula;
     }
 }
 
@@ -219,13 +266,13 @@ TEST(FormulaProgram, AnIntegerBaseTakesTheEngineItself) {
         const CFormulaProgram program(formula);
         for (int base : {2, 3, 4}) {
             CCalcEngine expected;
-            expected.m_baseMode = base;
+            expected.SetBaseMode(base);
             EvaluateFormula(formula, expected, 7.5);
-            CCalcEngine replayed;
-            replayed.m_baseMode = base;
-            program.Evaluate(replayed, 7.5);
-            EXPECT_EQ(replayed.m_resultText, expected.m_resultText) << text << " base " << base;
-            EXPECT_TRUE(SameBits(replayed.m_result, expected.m_result)) << text;
+            CCalcEngine compiled;
+            compiled.SetBaseMode(base);
+            program.Evaluate(compiled, 7.5);
+            EXPECT_EQ(compiled.ResultText(), expected.ResultText()) << text << " base " << base;
+            EXPECT_TRUE(SameBits(compiled.Result(), expected.Result())) << text;
         }
     }
 }

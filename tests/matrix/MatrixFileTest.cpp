@@ -169,10 +169,22 @@ TEST(MatrixReader, UserFileRules) {
         {"upper-case E kept", "[1*1]\r\n12.3450E+003\r\n", true, "12.3450E+003"},
         {"31 characters", "[1*1]\r\n" + std::string(31, '1') + "\r\n", true, std::string(31, '1')},
         {"32 characters refused", "[1*1]\r\n" + std::string(32, '1') + "\r\n", false, ""},
-        {"long value beyond the cells ignored", "[1*1]\r\n1 " + std::string(40, '2') + "\r\n", true,
-         "1"},
+        {"a long value beyond the cells", "[1*1]\r\n1 " + std::string(40, '2') + "\r\n", false, ""},
         {"commas do not count", "[1*1]\r\n" + std::string(31, '1') + ",\r\n", true,
          std::string(31, '1')},
+        // A file that does not fit its header is refused, not read into shifted cells.
+        {"a cell that is not a number", "[2*2]\r\n1\tabc\r\n3\t4\r\n", false, ""},
+        {"a number with text behind it", "[1*2]\r\n1\t2x\r\n", false, ""},
+        {"a sign inside a number", "[1*1]\r\n1-2\r\n", false, ""},
+        {"a row with too few cells", "[2*2]\r\n1\t2\r\n3\r\n", false, ""},
+        {"a row with too many cells", "[2*2]\r\n1\t2\t5\r\n3\t4\r\n", false, ""},
+        {"too few rows", "[2*2]\r\n1\t2\r\n", false, ""},
+        {"too many rows", "[1*2]\r\n1\t2\r\n3\t4\r\n", false, ""},
+        {"commas alone", "[1*1]\r\n,\r\n", false, ""},
+        {"blank lines and blanks between cells", "[2*2]\r\n\r\n1  2\r\n\r\n3\t 4\r\n\r\n", true,
+         "1 2; 3 4"},
+        {"LF line ends, last line unended", "[2*2]\n-1.5E+3\t2e-2\n.5\t+4", true,
+         "-1.5E+3 2e-2; .5 +4"},
     };
     for (const auto& c : cases) {
         MatrixValue m;
@@ -229,14 +241,12 @@ TEST_F(TempDir, SaveKeepsPermissionsAndWritesThroughALink) {
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
-TEST_F(TempDir, DeleteAndScratchNames) {
+TEST_F(TempDir, Delete) {
     const fs::path p = m_dir / "m.txt";
     WriteBytes(p, "x");
     DeleteMatrixFile(p);
     EXPECT_FALSE(fs::exists(p));
     DeleteMatrixFile(p);  // no error
-    EXPECT_EQ(ScratchFileName(0), "tavm0.dat");
-    EXPECT_EQ(ScratchFileName(69), "tavm69.dat");
 }
 
 }  // namespace

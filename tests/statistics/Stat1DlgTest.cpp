@@ -1,4 +1,5 @@
 #include <QDialog>
+#include <QFile>
 
 #include "StatDlgFixture.h"
 #include "memory/MemVarDlg.h"
@@ -270,13 +271,24 @@ TEST_F(Stat1DlgTest, MemoryPopupStoresAndRecalls) {
     EXPECT_EQ(m_host.m_popups[0].align, PopupAlign::Right);
     EXPECT_EQ(stored, "5.5");
 
-    m_host.m_popupCommands = {D::kRecallMemVar};
-    m_host.m_modalScripts.push_back([](QDialog& dlg) {
-        static_cast<CMemVarDlg&>(dlg).m_recalledText = "1234.5abc";
-        return int(QDialog::Accepted);
-    });
-    Press(D::kMem);
-    EXPECT_EQ(Text(D::kX), "1234.5");
+    // A character beyond one byte reads as "?", not as its low byte (U+0132 would be "2").
+    struct Recall {
+        QString text;
+        QString x;
+    } recalls[] = {
+        {"1234.5abc", "1234.5"},
+        {QString::fromUtf8("7\u0132"), "7"},
+        {QString::fromUtf8("\u05315"), "0"},
+    };
+    for (const Recall& r : recalls) {
+        m_host.m_popupCommands = {D::kRecallMemVar};
+        m_host.m_modalScripts.push_back([&r](QDialog& dlg) {
+            static_cast<CMemVarDlg&>(dlg).m_recalledText = r.text;
+            return int(QDialog::Accepted);
+        });
+        Press(D::kMem);
+        EXPECT_EQ(Text(D::kX), r.x) << r.text.toStdString();
+    }
 }
 
 TEST_F(Stat1DlgTest, StoreIsLeftOutAfterAResultThatCannotBeShown) {
@@ -307,6 +319,23 @@ TEST_F(Stat1DlgTest, SaveAndLoadKeepTheRowsAndTheirOrder) {
     EXPECT_EQ(Rows(), "7|1 2.5|3");
     EXPECT_EQ(m_dlg->Caption(D::kTotal), "4");
     EXPECT_TRUE(Enabled(S::kSumX));
+}
+
+TEST_F(Stat1DlgTest, LoadAndSaveRunOffTheWindowAndACancelChangesNothing) {
+    Add("2.5", "3");
+    const QString path = Path("data.txt");
+    Write(path, "9\t2\r\n");
+    m_host.m_cancelLongWork = true;
+    m_host.m_messageAnswers = {IDNO};
+    m_host.m_fileNames = {path};
+    Press(D::kLoad);
+    m_host.m_fileNames = {Path("other.txt")};
+    Press(D::kSave);
+    EXPECT_EQ(m_host.m_longWorks, (QStringList{"Loading data...", "Saving data..."}));
+    EXPECT_EQ(Rows(), "2.5|3");
+    EXPECT_TRUE(m_dlg->Data().Modified());
+    EXPECT_FALSE(QFile::exists(Path("other.txt")));
+    EXPECT_EQ(m_host.MessageTexts(), QStringList{"Do you want to save changes to Data?"});
 }
 
 TEST_F(Stat1DlgTest, LoadedButtonsFollowTheRowCount) {
@@ -383,16 +412,67 @@ TEST_F(Stat1DlgTest, FailedSaveStopsTheLoadThatOfferedIt) {
     EXPECT_EQ(Rows(), "7|1 5|1");
 }
 
-TEST_F(Stat1DlgTest, WhereNoQuestionIsAsked) {
+// Every way out of a changed list asks, whatever its count; Cancel stays in the mode with
+// the data, No lets it go, and a list without changes or rows goes without a word.
+TEST_F(Stat1DlgTest, EveryWayOutAsksAndCancelStays) {
+    struct Case {
+        int command;
+        int answer;
+        bool left;
+    };
+    const Case cases[] = {
+        {Cmd::kModeMatrix, IDCANCEL, false},
+        {Cmd::kModeMatrix, IDNO, true},
+        {Cmd::kModeCalculator, IDCANCEL, false},
+        {Cmd::kModeGrapher, IDNO, true},
+        {Cmd::kModeStat2, IDCANCEL, false},
+        {Cmd::kExit, IDCANCEL, false},
+        {Cmd::kExit, IDNO, true},
+    };
     Add("5", "1");  // total count 1
-    m_dlg->OnMenuCommand(Cmd::kModeStat2);
-    EXPECT_EQ(m_frame.m_switches, 1);
-    Add("7", "3");
-    m_dlg->OnMenuCommand(Cmd::kModeMatrix);  // the matrix calculator never asks
-    EXPECT_EQ(m_frame.m_switches, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        SCOPED_TRACE(c.answer);
+        m_host.m_messages.clear();
+        m_host.m_messageAnswers = {c.answer};
+        const int switches = m_frame.m_switches;
+        const int exits = m_frame.m_exits;
+        m_dlg->OnMenuCommand(c.command);
+        EXPECT_EQ(m_host.MessageTexts(), QStringList{"Do you want to save changes to Data?"});
+        EXPECT_EQ(m_host.m_messages.back().buttons, MsgButtons::YesNoCancel);
+        EXPECT_EQ(m_frame.m_switches + m_frame.m_exits - switches - exits, c.left ? 1 : 0);
+        EXPECT_EQ(Rows(), "5|1");
+    }
+    m_host.m_messages.clear();
     m_dlg->OnMenuCommand(Cmd::kModeStat1);  // its own mode does nothing
-    EXPECT_EQ(m_frame.m_switches, 2);
     EXPECT_TRUE(m_host.m_messages.empty());
+    m_host.m_messageAnswers = {IDYES};
+    Press(D::kClear);
+    m_host.m_messages.clear();
+    m_dlg->OnMenuCommand(Cmd::kModeMatrix);  // no rows, nothing to ask
+    EXPECT_TRUE(m_host.m_messages.empty());
+}
+
+TEST_F(Stat1DlgTest, ASaveCancelledAfterYesKeepsTheMode) {
+    Add("5", "1");
+    m_host.m_messageAnswers = {IDYES};
+    m_host.m_fileNames = {QString()};
+    m_dlg->OnMenuCommand(Cmd::kModeGrapher);
+    EXPECT_EQ(m_frame.m_switches, 0);
+    EXPECT_TRUE(m_dlg->Data().Modified());
+}
+
+// Typed without an extension, the name gets the filter's, which its own Load lists.
+TEST_F(Stat1DlgTest, SaveAddsTheFiltersExtension) {
+    Add("5", "2");
+    for (const char* name : {"s1", "s2.dat"}) {
+        m_host.m_fileNames = {Path(name)};
+        Press(D::kSave);
+    }
+    EXPECT_EQ(Contents(Path("s1.txt")), "5\t2\r\n");
+    EXPECT_EQ(Contents(Path("s2.dat")), "5\t2\r\n");
+    EXPECT_EQ(m_host.m_fileDialogs[0].filter, "TXT(*.txt)");
+    EXPECT_EQ(m_host.m_fileDialogs[0].defaultSuffix, "txt");
 }
 
 }  // namespace

@@ -11,11 +11,11 @@ namespace {
 TEST(OneVariable, FiveThreeTimesAndSevenOnce) {
     const CStatistics s(List1({{"7", 1}, {"5", 3}}));
     EXPECT_EQ(s.N(), 4);
-    EXPECT_EQ(Shown(s.Sum(0)), "22");
-    EXPECT_EQ(Shown(s.SumSquares(0)), "124");
-    EXPECT_EQ(Shown(s.Mean(0)), "5.5");
-    EXPECT_EQ(Shown(s.Deviation(0, true)), "1");
-    EXPECT_EQ(Shown(s.Deviation(0, false)), "0.866025403784");
+    EXPECT_EQ(Shown(s.Sum(StatColumn::kX)), "22");
+    EXPECT_EQ(Shown(s.SumSquares(StatColumn::kX)), "124");
+    EXPECT_EQ(Shown(s.Mean(StatColumn::kX)), "5.5");
+    EXPECT_EQ(Shown(s.Deviation(StatColumn::kX, true)), "1");
+    EXPECT_EQ(Shown(s.Deviation(StatColumn::kX, false)), "0.866025403784");
 }
 
 TEST(OneVariable, WeightedRowsEqualRepeatedRows) {
@@ -23,10 +23,11 @@ TEST(OneVariable, WeightedRowsEqualRepeatedRows) {
     const CStatistics repeated(
         List1({{"2.5", 1}, {"-1.25", 1}, {"2.5", 1}, {"10", 1}, {"-1.25", 1}, {"2.5", 1}}));
     for (bool sample : {true, false}) {
-        EXPECT_EQ(Shown(weighted.Deviation(0, sample)), Shown(repeated.Deviation(0, sample)));
+        EXPECT_EQ(Shown(weighted.Deviation(StatColumn::kX, sample)),
+                  Shown(repeated.Deviation(StatColumn::kX, sample)));
     }
-    EXPECT_EQ(Shown(weighted.Sum(0)), Shown(repeated.Sum(0)));
-    EXPECT_EQ(Shown(weighted.Mean(0)), Shown(repeated.Mean(0)));
+    EXPECT_EQ(Shown(weighted.Sum(StatColumn::kX)), Shown(repeated.Sum(StatColumn::kX)));
+    EXPECT_EQ(Shown(weighted.Mean(StatColumn::kX)), Shown(repeated.Mean(StatColumn::kX)));
 }
 
 // Deviations taken from the squares about the mean, not from the plain sum of squares.
@@ -45,8 +46,8 @@ class Deviation : public testing::TestWithParam<DeviationCase> {};
 
 TEST_P(Deviation, IsShownExactly) {
     const CStatistics s(GetParam().list);
-    EXPECT_EQ(Shown(s.Deviation(0, true)), GetParam().sample);
-    EXPECT_EQ(Shown(s.Deviation(0, false)), GetParam().population);
+    EXPECT_EQ(Shown(s.Deviation(StatColumn::kX, true)), GetParam().sample);
+    EXPECT_EQ(Shown(s.Deviation(StatColumn::kX, false)), GetParam().population);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   List1({{"0.1", 1}, {"0.1", 1}, {"0.1", 1}}), "0", "0"},
                     DeviationCase{"LargeOffset",
                                   List1({{"10000000.1", 1}, {"10000000.2", 1}, {"10000000.3", 1}}),
-                                  "0.100000000559", "0.081649658549"},
+                                  "0.1", "0.081649658093"},
                     DeviationCase{"OneRowHasNoSampleDeviation", List1({{"4", 2}}), "0", "0"},
                     DeviationCase{"SingleValueOnce", List1({{"4", 1}}),
                                   "Out of range(overflow or underflow)", "0"},
@@ -65,14 +66,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TwoVariable, SumsOfBothColumns) {
     const CStatistics s(List2({{"1", "2"}, {"2", "4", 2}, {"3", "6"}}));
-    EXPECT_EQ(Shown(s.Sum(0)), "8");
-    EXPECT_EQ(Shown(s.SumSquares(0)), "18");
-    EXPECT_EQ(Shown(s.Sum(1)), "16");
-    EXPECT_EQ(Shown(s.SumSquares(1)), "72");
+    EXPECT_EQ(Shown(s.Sum(StatColumn::kX)), "8");
+    EXPECT_EQ(Shown(s.SumSquares(StatColumn::kX)), "18");
+    EXPECT_EQ(Shown(s.Sum(StatColumn::kY)), "16");
+    EXPECT_EQ(Shown(s.SumSquares(StatColumn::kY)), "72");
     EXPECT_EQ(Shown(s.SumXY()), "36");
-    EXPECT_EQ(Shown(s.Mean(1)), "4");
-    EXPECT_EQ(Shown(s.Deviation(1, true)), "1.632993161855");
-    EXPECT_EQ(Shown(s.Deviation(1, false)), "1.414213562373");
+    EXPECT_EQ(Shown(s.Mean(StatColumn::kY)), "4");
+    EXPECT_EQ(Shown(s.Deviation(StatColumn::kY, true)), "1.632993161855");
+    EXPECT_EQ(Shown(s.Deviation(StatColumn::kY, false)), "1.414213562373");
 }
 
 // A, B (and C) of a model as shown, and the correlation coefficient r.
@@ -115,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"LinearTwoXPlusOne", M::Linear, List2({{"-1", "-1"}, {"0.5", "2"}, {"4", "9"}}),
                 "2", "1", "", "1"},
         FitCase{"LinearLargeOffset", M::Linear,
-                List2({{"10000000.1", "1"}, {"10000000.2", "2"}, {"10000000.3", "3"}}),
-                "9.999999944121", "-99,999,999.4412064", "", "1"},
+                List2({{"10000000.1", "1"}, {"10000000.2", "2"}, {"10000000.3", "3"}}), "10",
+                "-100,000,000", "", "1"},
         FitCase{"LinearAllXEqual", M::Linear, List2({{"3", "1"}, {"3", "2"}, {"3", "7"}}), kUndef,
                 kUndef, "", kUndef},
         FitCase{"LinearAllYEqualHasNoR", M::Linear, List2({{"1", "5"}, {"2", "5"}, {"3", "5"}}),
@@ -172,6 +173,36 @@ TEST(Fit, QuadraticWithLargeOffsetReproducesTheData) {
         EXPECT_NEAR(EstimateY(M::Quadratic, fit, x), y, 1e-5) << x;
     }
     EXPECT_EQ(Shown(EstimateX1(fit, 3)), "20,005");
+}
+
+// Coefficients that the data make exactly 0 show 0, not the rounding of the fit, in the result
+// line and in the plot's equation.
+TEST(Fit, CoefficientsWithinTheirErrorBoundShowZero) {
+    const RegressionFit fit =
+        CStatistics(List2({{"1", "3"}, {"2", "12"}, {"4", "48"}})).Fit(M::Quadratic);
+    EXPECT_EQ(Shown(fit.a), "3");
+    EXPECT_EQ(Shown(fit.b), "0");
+    EXPECT_EQ(Shown(fit.c), "0");
+    EXPECT_EQ(EquationText(M::Quadratic, fit), "3*X^2+0*X+0");
+}
+
+// Nine rows between 10000000 and 10000001: the coefficients and the roots to 13 digits, as
+// exact arithmetic gives them.
+TEST(Fit, QuadraticRootsFarFromZero) {
+    CStatList list(2);
+    const char* const x[] = {"10000000",     "10000000.125", "10000000.25",
+                             "10000000.375", "10000000.5",   "10000000.625",
+                             "10000000.75",  "10000000.875", "10000001"};
+    const char* const y[] = {"1.0", "1.6", "2.1", "2.5", "2.6", "2.4", "2.2", "1.5", "0.9"};
+    for (int i = 0; i < 9; ++i) {
+        list.Append(StatRow{x[i], y[i], 1});
+    }
+    const RegressionFit fit = CStatistics(list).Fit(M::Quadratic);
+    EXPECT_EQ(Shown(fit.a, 2, 12), "-6.566233766234e+000");
+    EXPECT_EQ(Shown(fit.b, 2, 12), "1.313246818109e+008");
+    EXPECT_EQ(Shown(fit.c, 2, 12), "-6.566234414857e+014");
+    EXPECT_EQ(Shown(EstimateX1(fit, 1), 2, 12), "1.000000000791e+007");
+    EXPECT_EQ(Shown(EstimateX2(fit, 1), 2, 12), "1.000000097990e+007");
 }
 
 TEST(Fit, WeightedRowsEqualRepeatedRowsForEveryModel) {
@@ -233,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "1", 1, "1"},
         EstimateCase{"Exponential", M::Exponential,
                      List2({{"0", "2"}, {"1", "5.43656365691809"}, {"2", "14.7781121978613"}}), 0,
-                     "2", 2, "0"},
+                     "2", 5, "0.916290731874"},
         EstimateCase{"LinearAllXEqual", M::Linear, List2({{"2", "1"}, {"2", "3"}}), 1, kUndef, 1,
                      kUndef},
         EstimateCase{"LinearFlatLineHasNoX", M::Linear, List2({{"1", "4"}, {"2", "4"}}), 1, "4", 1,
@@ -254,14 +285,20 @@ TEST(Estimate, QuadraticRootsForY) {
 
 TEST(Estimate, QuadraticDoubleRootAtZero) {
     // y = A*X^2 + C touches Y = C at X = 0 only.
-    for (const RegressionFit fit : {RegressionFit{1, 0, 0}, RegressionFit{-2.5, 0, 3}}) {
-        EXPECT_EQ(Shown(EstimateX1(fit, fit.c)), "0") << fit.a;
-        EXPECT_EQ(Shown(EstimateX2(fit, fit.c)), "0") << fit.a;
+    struct Case {
+        CStatList list;
+        double c;
+    };
+    const Case cases[] = {
+        {List2({{"-2", "4"}, {"-1", "1"}, {"1", "1"}, {"2", "4"}}), 0},
+        {List2({{"-1", "0.5"}, {"0", "3"}, {"1", "0.5"}}), 3},
+        {List2({{"0", "3"}, {"-1", "0.5"}, {"1", "0.5"}}), 3},
+    };
+    for (const Case& c : cases) {
+        const RegressionFit fit = CStatistics(c.list).Fit(M::Quadratic);
+        EXPECT_EQ(Shown(EstimateX1(fit, c.c)), "0") << c.c;
+        EXPECT_EQ(Shown(EstimateX2(fit, c.c)), "0") << c.c;
     }
-    const RegressionFit fit =
-        CStatistics(List2({{"-2", "4"}, {"-1", "1"}, {"1", "1"}, {"2", "4"}})).Fit(M::Quadratic);
-    EXPECT_EQ(Shown(EstimateX1(fit, 0)), "0");
-    EXPECT_EQ(Shown(EstimateX2(fit, 0)), "0");
 }
 
 TEST(Estimate, QuadraticRootsOfANearlyStraightLine) {
