@@ -380,18 +380,23 @@ void CStatDataList::OnLoad() {
     // Read off the window; a cancelled load leaves the list as it was.
     auto loaded = std::make_shared<CStatList>(m_setup.variables);
     auto read = std::make_shared<bool>(false);
+    auto tooMany = std::make_shared<bool>(false);
     const std::string file = path.toLocal8Bit().toStdString();
     const int variables = m_setup.variables;
     if (!m_host.RunLongWork(QStringLiteral("Loading data..."),
-                            [loaded, read, file, variables](const std::atomic<bool>&) {
+                            [loaded, read, tooMany, file, variables](const std::atomic<bool>&) {
                                 std::string reason;
-                                *read = LoadStatFile(file, variables, *loaded, reason);
+                                *read = LoadStatFile(file, variables, *loaded, reason,
+                                                     CStatList::kMaxRows, tooMany.get());
                             })) {
         return;
     }
     if (!*read) {
-        m_host.MessageBox(QString::fromLatin1(kFileErrorText), kCaption, MsgIcon::Stop,
-                          MsgButtons::Ok);
+        const QString message =
+            *tooMany
+                ? QStringLiteral("%1 has more than %2 rows.").arg(path).arg(CStatList::kMaxRows)
+                : QString::fromLatin1(kFileErrorText);
+        m_host.MessageBox(message, kCaption, MsgIcon::Stop, MsgButtons::Ok);
         return;
     }
     m_list = std::move(*loaded);

@@ -24,6 +24,9 @@ struct StatRow {
 class CStatList {
 public:
     static constexpr int kMaxCount = 10000;
+    // The most rows a list holds: a desktop's memory keeps them with room to spare, and a file
+    // with more is refused before it is read.
+    static constexpr size_t kMaxRows = 5000000;
 
     explicit CStatList(int variables = 1) : m_variables(variables) {}
 
