@@ -172,7 +172,7 @@ bool ReadStatData(std::string_view data, int variables, CStatList& list, std::st
 
 std::string WriteStatData(const CStatList& list) {
     std::string out;
-    for (const StatRow& row : list.Rows()) {
+    for (const StatRowView row : list.Rows()) {
         out += row.x;
         out += '\t';
         if (list.Variables() == 2) {

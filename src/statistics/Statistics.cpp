@@ -369,7 +369,7 @@ CStatistics::CStatistics(const CStatList& list) : CStatistics(list, EveryModel()
 
 CStatistics::CStatistics(const CStatList& list, const std::vector<RegressionModel>& models)
     : CStatistics(list.Variables(), models) {
-    for (const StatRow& row : list.Rows()) {
+    for (const StatRowView row : list.Rows()) {
         AddTexts(row.x, row.y, row.count);
     }
 }

@@ -16,8 +16,8 @@ namespace {
 
 std::string Rows(const CStatList& list) {
     std::string out;
-    for (const StatRow& r : list.Rows()) {
-        out += r.x + (list.Variables() == 2 ? "," + r.y : "") + "," +
+    for (const StatRowView r : list.Rows()) {
+        out += std::string(r.x) + (list.Variables() == 2 ? "," + std::string(r.y) : "") + "," +
                CStatList::CountText(r.count) + ";";
     }
     return out;
