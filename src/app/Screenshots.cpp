@@ -520,6 +520,7 @@ int main(int argc, char** argv) {
     CSilentHost host;
 
     for (int scale : {1, 2}) {
+        forgetKept();  // the lists and matrices the pictures of the scale before left
         const QString suffix = QString("-x%1").arg(scale);
         {
             CMemoryProfile profile;
@@ -603,7 +604,6 @@ int main(int argc, char** argv) {
         ok &= GrabGrapher(host, dir, scale);
         ok &= GrabPlotInteraction(host, dir, scale);
         ok &= GrabMatrix(dir, scale);
-        forgetKept();
     }
 
     // The menus of each mode's command bar.

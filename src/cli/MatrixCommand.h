@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliParser.h"
+
 class IProfile;
 
 // tavcalc --matrix [--m1 FILE] [--m2 FILE] [--m3 FILE] [--mans FILE] [--chain]
@@ -17,10 +19,11 @@ class IProfile;
 //   [M Ans] for the expressions after it. With --digits N each cell is printed "%.Ng" from its
 //   number instead.
 
-// Whether the arguments (program name left out) ask for this command.
-bool IsMatrixCommand(const std::vector<std::string>& args);
+// The value of --digits: 1 to 17; false with err otherwise.
+bool ParseDigits(const std::string& text, int& digits, std::string& err);
 
-// Runs it, printing to out. Returns 0 when every expression succeeded, 1 when one failed or a
-// file could not be loaded (err says which), 2 with err the message of a usage error.
-int RunMatrixCommand(IProfile& profile, const std::vector<std::string>& args, std::FILE* in,
-                     std::FILE* out, std::string& err);
+// Runs it, printing to out; the expressions are the request's words. Returns kExitOk when every
+// expression succeeded, kExitFailed when one failed, a file could not be loaded or standard
+// input could not be read (err says which). With --help prints its usage.
+int RunMatrixCommand(IProfile& profile, const CliRequest& request, std::FILE* out,
+                     std::string& err);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/FormulaEngine.h"
+#include "format/BaseMode.h"
 #include "format/NumberFormat.h"
 #include "matrix/MatrixKeypad.h"
 #include "matrix/MatrixRoute.h"
@@ -72,7 +73,7 @@ public:
     double m_lastResult = 0;
     bool m_hasResult = false;  // a scalar "=" has given m_lastResult
     int32_t m_angleMode = AngleMode::kDegrees;
-    int m_baseMode = 1;
+    int32_t m_baseMode = BaseMode::kDecimal;  // always DEC here
     int m_macroCount = 0;
     CFormulaEngine m_formula;
     std::unique_ptr<CConfigDlg> m_configDlg;
@@ -102,6 +103,7 @@ private:
     void OnClearLine();
     void OnBackspace();
     void OnDeleteKey();
+    void RemoveBesideCaret(bool before);
     void OnHistory();
     void OnMVar();
     void OnOpers();

@@ -121,16 +121,24 @@ StatRow CStatDataList::EntryRow(double x, double y, int count) const {
     return row;
 }
 
-QStringList CStatDataList::RowTexts(const StatRow& row) const {
-    QStringList texts{QString::fromLatin1(row.x)};
+namespace {
+
+QString Latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QStringList CStatDataList::RowTexts(const StatRowView& row) const {
+    QStringList texts{Latin1(row.x)};
     if (m_setup.variables == 2) {
-        texts << QString::fromLatin1(row.y);
+        texts << Latin1(row.y);
     }
     texts << QString::fromLatin1(CStatList::CountText(row.count));
     return texts;
 }
 
-void CStatDataList::SetRowTexts(int index, const StatRow& row) {
+void CStatDataList::SetRowTexts(int index, const StatRowView& row) {
     QTreeWidgetItem* item = m_listControl->topLevelItem(index);
     const QStringList texts = RowTexts(row);
     for (int column = 0; column < texts.size(); ++column) {
@@ -143,7 +151,7 @@ void CStatDataList::FillList() {
     // Items filled before they join the list, so adding them is one change of the list.
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(m_list.Size()));
-    for (const StatRow& row : m_list.Rows()) {
+    for (const StatRowView row : m_list.Rows()) {
         items.push_back(new QTreeWidgetItem(RowTexts(row)));
     }
     m_listControl->addTopLevelItems(items);
@@ -189,7 +197,7 @@ void CStatDataList::OnAdd() {
     }
     const StatRow row = EntryRow(x, y, count);
     m_list.Insert(0, row);
-    m_listControl->insertTopLevelItem(0, new QTreeWidgetItem(RowTexts(row)));
+    m_listControl->insertTopLevelItem(0, new QTreeWidgetItem(RowTexts(m_list.Row(0))));
     ShowTotal();
     m_xEdit->setFocus();
     m_xEdit->selectAll();
@@ -208,10 +216,10 @@ void CStatDataList::OnEdit() {
         return;
     }
     m_editRow = row;
-    const StatRow& r = m_list.Row(static_cast<size_t>(row));
-    m_xEdit->setText(QString::fromLatin1(r.x));
+    const StatRowView r = m_list.Row(static_cast<size_t>(row));
+    m_xEdit->setText(Latin1(r.x));
     if (m_yEdit != nullptr) {
-        m_yEdit->setText(QString::fromLatin1(r.y));
+        m_yEdit->setText(Latin1(r.y));
     }
     m_countEdit->setText(QString::fromLatin1(CStatList::CountText(r.count)));
     m_dialog.ShowControl(kOk, true);
@@ -400,18 +408,23 @@ void CStatDataList::OnLoad() {
     // Read off the window; a cancelled load leaves the list as it was.
     auto loaded = std::make_shared<CStatList>(m_setup.variables);
     auto read = std::make_shared<bool>(false);
+    auto tooMany = std::make_shared<bool>(false);
     const std::string file = path.toLocal8Bit().toStdString();
     const int variables = m_setup.variables;
     if (!m_host.RunLongWork(QStringLiteral("Loading data..."),
-                            [loaded, read, file, variables](const std::atomic<bool>&) {
+                            [loaded, read, tooMany, file, variables](const std::atomic<bool>&) {
                                 std::string reason;
-                                *read = LoadStatFile(file, variables, *loaded, reason);
+                                *read = LoadStatFile(file, variables, *loaded, reason,
+                                                     CStatList::kMaxRows, tooMany.get());
                             })) {
         return;
     }
     if (!*read) {
-        m_host.MessageBox(QString::fromLatin1(kFileErrorText), kCaption, MsgIcon::Stop,
-                          MsgButtons::Ok);
+        const QString message =
+            *tooMany
+                ? QStringLiteral("%1 has more than %2 rows.").arg(path).arg(CStatList::kMaxRows)
+                : QString::fromLatin1(kFileErrorText);
+        m_host.MessageBox(message, kCaption, MsgIcon::Stop, MsgButtons::Ok);
         return;
     }
     m_list = std::move(*loaded);

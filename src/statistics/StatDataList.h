@@ -101,8 +101,8 @@ private:
     // Enter in the entry fields presses Add, or Ok while a row is being edited.
     void SetDefaultButton(int id);
     void FillList();
-    QStringList RowTexts(const StatRow& row) const;
-    void SetRowTexts(int index, const StatRow& row);
+    QStringList RowTexts(const StatRowView& row) const;
+    void SetRowTexts(int index, const StatRowView& row);
     int SelectedRow() const;
     void OnSelectionChanged();
     StatRow EntryRow(double x, double y, int count) const;

@@ -369,7 +369,7 @@ CStatistics::CStatistics(const CStatList& list) : CStatistics(list, EveryModel()
 
 CStatistics::CStatistics(const CStatList& list, const std::vector<RegressionModel>& models)
     : CStatistics(list.Variables(), models) {
-    for (const StatRow& row : list.Rows()) {
+    for (const StatRowView row : list.Rows()) {
         AddTexts(row.x, row.y, row.count);
     }
 }
@@ -378,6 +378,10 @@ CStatistics::~CStatistics() = default;
 
 void CStatistics::AddTexts(std::string_view x, std::string_view y, int count) {
     Add(ParseDoubleDouble(x), m_variables == 2 ? ParseDoubleDouble(y) : DoubleDouble(), count);
+}
+
+void CStatistics::AddNumberTexts(std::string_view x, std::string_view y, int count) {
+    Add(ParseNumberText(x), m_variables == 2 ? ParseNumberText(y) : DoubleDouble(), count);
 }
 
 void CStatistics::AddToColumn(Column& column, const DoubleDouble& v, const DoubleDouble& d,
@@ -402,15 +406,15 @@ void CStatistics::Add(const DoubleDouble& x, const DoubleDouble& y, int count) {
     }
     m_n += count;
     ++m_rows;
-    const DoubleDouble c = static_cast<double>(count);
+    const double c = count;
     const DoubleDouble dx = x - m_column[StatColumn::kX].origin;
-    const DoubleDouble cdx = c * dx;
+    const DoubleDouble cdx = count == 1 ? dx : dx * c;
     AddToColumn(m_column[StatColumn::kX], x, dx, cdx);
     if (m_variables == 1) {
         return;
     }
     const DoubleDouble dy = y - m_column[StatColumn::kY].origin;
-    AddToColumn(m_column[StatColumn::kY], y, dy, c * dy);
+    AddToColumn(m_column[StatColumn::kY], y, dy, count == 1 ? dy : dy * c);
     m_dxy += cdx * dy;
     if (m_fits.empty()) {
         return;

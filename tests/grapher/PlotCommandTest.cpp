@@ -213,8 +213,12 @@ TEST_F(PlotCommand, AFileThatCannotBeWrittenIsAFileError) {
     QDir(m_dir.path()).mkdir("taken.bmp");
     const Outcome o = Run({"--plot", "x", "--output", "taken.bmp"});
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "tavcalc: File Error: taken.bmp\n");
+    EXPECT_EQ(o.err, "tavcalc: File Error: taken.bmp: not a regular file\n");
     EXPECT_TRUE(QFileInfo(Path("taken.bmp")).isDir());
+    // The message names the cause.
+    const Outcome missing = Run({"--plot", "x", "--output", "missing/g.png"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "tavcalc: File Error: missing/g.png: No such file or directory\n");
 }
 
 }  // namespace

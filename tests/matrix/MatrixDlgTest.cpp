@@ -741,49 +741,46 @@ TEST(MatrixModeEndToEnd, MatricesAcrossModeSwitchesRestartsAndAKill) {
     const CStateHome state;
     const QString path = dir.filePath("Tav Calculator.conf");
     CScriptedHost host;
-    auto matrixMode = [](TavMain& frame) {
-        frame.SetMode(Mode::kMatrix);
-        frame.SwitchMode();
-        return dynamic_cast<CMatrixDlg*>(frame.LiveDialog());
-    };
-    auto leave = [](TavMain& frame) {
-        frame.SetMode(Mode::kCalculator);
-        frame.SwitchMode();
+    // One run of the program on the settings file, started in the calculator.
+    struct CRun {
+        CRun(const QString& path, CScriptedHost& host)
+            : profile(path), frame(profile, host, CLogicalScreen(1), CreateModeDialog, [] {}) {
+            frame.show();
+            frame.OnFirstPaint();
+        }
+        CMatrixDlg* Switch(int mode) {
+            frame.SetMode(mode);
+            frame.SwitchMode();
+            return dynamic_cast<CMatrixDlg*>(frame.LiveDialog());
+        }
+        CSettingsProfile profile;
+        TavMain frame;
     };
     {
-        CSettingsProfile profile(path);
-        TavMain frame(profile, host, CLogicalScreen(1), CreateModeDialog, [] {});
-        frame.show();
-        frame.OnFirstPaint();
-        CMatrixDlg* dlg = matrixMode(frame);
+        CRun run(path, host);
+        CMatrixDlg* dlg = run.Switch(Mode::kMatrix);
         ASSERT_NE(dlg, nullptr);
         dlg->ExpressionLine()->setPlainText("7");
         dlg->OnEquals();
-        leave(frame);
-        dlg = matrixMode(frame);
+        run.Switch(Mode::kCalculator);
+        dlg = run.Switch(Mode::kMatrix);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(Show(dlg->m_matrices[0]), "7 _ _; _ _ _; _ _ _");
-        frame.Exit();
+        run.frame.Exit();
     }
     EXPECT_EXIT(
         {
-            CSettingsProfile profile(path);
-            TavMain frame(profile, host, CLogicalScreen(1), CreateModeDialog, [] {});
-            frame.show();
-            frame.OnFirstPaint();
-            CMatrixDlg* dlg = matrixMode(frame);
+            CRun run(path, host);
+            CMatrixDlg* dlg = run.Switch(Mode::kMatrix);
             dlg->Grid()->SelectCell(1, 2);
             dlg->ExpressionLine()->setPlainText("2^10");
             dlg->OnEquals();
-            leave(frame);
+            run.Switch(Mode::kCalculator);
             std::raise(SIGKILL);
         },
         testing::KilledBySignal(SIGKILL), "");
-    CSettingsProfile profile(path);
-    TavMain frame(profile, host, CLogicalScreen(1), CreateModeDialog, [] {});
-    frame.show();
-    frame.OnFirstPaint();
-    CMatrixDlg* dlg = matrixMode(frame);
+    CRun run(path, host);
+    CMatrixDlg* dlg = run.Switch(Mode::kMatrix);
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(Show(dlg->m_matrices[0]), "7 1024 _; _ _ _; _ _ _");
     EXPECT_EQ(dlg->Grid()->GetItemText(1, 2), "1024");

@@ -369,6 +369,25 @@ TEST_F(Stat1DlgTest, RefusedFileLeavesTheListAsItWas) {
     }
 }
 
+// A file with more rows than a list holds is refused whole, before it is read.
+TEST_F(Stat1DlgTest, FileWithTooManyRowsIsRefused) {
+    Add("5", "3");
+    const QString path = Path("big.txt");
+    std::string data;
+    data.reserve(4 * (CStatList::kMaxRows + 1));
+    for (size_t i = 0; i <= CStatList::kMaxRows; ++i) {
+        data += "1 1\n";
+    }
+    Write(path, data);
+    m_host.m_fileNames = {path};
+    m_host.m_messageAnswers = {IDNO, IDOK};
+    Press(D::kLoad);
+    EXPECT_EQ(m_host.m_messages.back().text, path + " has more than 5000000 rows.");
+    EXPECT_EQ(m_host.m_messages.back().icon, MsgIcon::Stop);
+    EXPECT_EQ(Rows(), "5|3");
+    EXPECT_EQ(m_dlg->Caption(D::kTotal), "3");
+}
+
 TEST_F(Stat1DlgTest, ModeSwitchOffersToSaveChangedData) {
     Add("5", "1");
     Add("7", "1");
