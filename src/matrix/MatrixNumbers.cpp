@@ -303,9 +303,7 @@ void WriteNumbers(const NumberMatrix& from, MatrixValue& to) {
     to.cols = from.cols;
     for (int r = 0; r < from.rows; ++r) {
         for (int c = 0; c < from.cols; ++c) {
-            const Extended number = ResultNumber(from.cell[r][c]);
-            to.At(r, c) = FormatCellNumber(static_cast<double>(number));
-            to.KeepNumber(r, c, number);
+            to.SetNumber(r, c, ResultNumber(from.cell[r][c]));
         }
     }
 }
