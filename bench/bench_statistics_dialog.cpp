@@ -8,6 +8,7 @@
 #include <clocale>
 #include <random>
 
+#include "PrivateHome.h"
 #include "modes/Frame.h"
 #include "profile/MemoryProfile.h"
 #include "statistics/Stat2Dlg.h"
@@ -94,6 +95,7 @@ BENCHMARK(BM_DialogLoadAndEveryValue)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 }  // namespace
 
 int main(int argc, char** argv) {
+    const CPrivateHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
