@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextCursor>
+#include <cmath>
 #include <cstdlib>
 
 #include "calculator/CalcKeypad.h"
@@ -21,6 +22,7 @@
 #include "modes/CommandBar.h"
 #include "modes/Commands.h"
 #include "modes/ConfigDlg.h"
+#include "modes/HistoryPopup.h"
 #include "modes/TextCrossing.h"
 #include "platform/Caption.h"
 #include "platform/Colors.h"
@@ -34,8 +36,10 @@ namespace {
 
 ControlTable CalcControls() {
     ControlTable table;
-    table.push_back({kExpression, CtrlKind::MultiLineEdit, "", 2, 2, 236, 34});
-    table.push_back({kResult, CtrlKind::Static, "0", 2, 62, 236, 20, CtrlRight | CtrlBorder});
+    table.push_back(
+        {kExpression, CtrlKind::MultiLineEdit, "", 2, 2, 236, 34, CtrlNone, "Expression"});
+    table.push_back(
+        {kResult, CtrlKind::Static, "0", 2, 62, 236, 20, CtrlRight | CtrlBorder, "Result"});
     for (const CalcKeyDef& k : CalcKeyTable()) {
         unsigned style = k.smallFont ? CtrlSmallFont : CtrlNone;
         if (!KeypadKeyState(k.id, false, BaseMode::kDecimal).shown) {
@@ -394,6 +398,7 @@ void CCalcDlg::OnEquals() {
         m_errorText = "There is no expression.";
         SetResult("Expression is null.");
         m_lastResult = 0;
+        m_hasResult = false;
     } else {
         bool macroFailed = false;
         m_errorText = FromEngineText(EvaluateWithMacros(
@@ -402,6 +407,7 @@ void CCalcDlg::OnEquals() {
         if (macroFailed) {
             // A failed macro call leaves the history alone.
             m_lastResult = 0;
+            m_hasResult = false;
             SetResult(m_errorText);
             Finish();
             return;
@@ -409,10 +415,12 @@ void CCalcDlg::OnEquals() {
         m_expression = m_line->toPlainText();
         if (!m_errorText.isEmpty()) {
             m_lastResult = 0;
+            m_hasResult = false;
             SetResult(m_errorText);
             AddHistory(m_expression);
         } else {
-            m_lastResult = engine.m_result;
+            m_lastResult = engine.Result();
+            m_hasResult = true;
             const QString text = Format(m_lastResult);
             if (m_history.Empty() || QString::fromStdString(m_history.Newest()) != m_expression) {
                 AddHistory("=" + QString::fromLatin1(BaseMarker(m_baseMode)) + text);
@@ -441,19 +449,9 @@ void CCalcDlg::AddHistory(const QString& text) {
 }
 
 void CCalcDlg::OnHistory() {
-    const auto& entries = m_history.Entries();
-    if (entries.empty()) {
-        FocusLine();
-        return;
-    }
-    std::vector<MenuItem> items;
-    for (int i = m_history.Count() - 1; i >= 0; --i) {
-        QString e = QString::fromStdString(entries[static_cast<size_t>(i)]);
-        items.push_back({i + 1, e.size() > 20 ? e.left(17) + "..." : e});
-    }
-    const int chosen = m_host.TrackPopupMenu(items, QPoint(195, 95), PopupAlign::Right);
-    if (chosen >= 1 && chosen <= m_history.Count()) {
-        InsertHistoryEntry(entries[static_cast<size_t>(chosen - 1)]);
+    if (const std::string* entry =
+            RunHistoryPopup(m_host, m_history, QPoint(195, 95), PopupAlign::Right)) {
+        InsertHistoryEntry(*entry);
     }
     FocusLine();
 }
@@ -481,7 +479,16 @@ void CCalcDlg::SwitchBase(int target) {
 
 void CCalcDlg::OnMemory() {
     MemoryPopup popup{m_errorText.isEmpty(), m_lastResult, &m_memory};
-    popup.recallMemory = [this] { InsertText(Format(m_memory, DisplayType::kFloating)); };
+    popup.recallMemory = [this] {
+        const QString text = Format(m_memory, DisplayType::kFloating);
+        if (!std::isfinite(m_memory)) {
+            // An overflowed register holds no number to insert; its message goes where
+            // results go.
+            SetResult(text);
+            return;
+        }
+        InsertText(text);
+    };
     popup.recallMemVar = [this] {
         QString text;
         if (RecallMemVar(text)) {
@@ -518,7 +525,8 @@ void CCalcDlg::OnEditMacro() {
 
 void CCalcDlg::OnConvert() {
     CConverterDlg dlg(m_profile, m_host, m_screen, this);
-    if (!m_errorText.isEmpty() || m_lastResult == 0) {
+    // A result of 0 is a value like any other; only none at all gives 1.
+    if (!m_errorText.isEmpty() || !m_hasResult) {
         dlg.m_valueText = "1";
     } else {
         // Currency would hand over thousands separators the value field cannot read.

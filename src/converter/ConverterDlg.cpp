@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <cmath>
 #include <vector>
 
 #include "converter/ConverterText.h"
@@ -23,14 +24,14 @@ constexpr QPoint kMemPopupPoint(189, 58);
 
 const ControlTable kControls = {
     {-1, CtrlKind::Static, "Unit Converter", 6, 4, 228, 16, CtrlBold},
-    {Dlg::kCategory, CtrlKind::ComboBox, "", 6, 24, 228, 200},
+    {Dlg::kCategory, CtrlKind::ComboBox, "", 6, 24, 228, 200, CtrlNone, "Category"},
     {Dlg::kInputGroup, CtrlKind::GroupBox, "Input", 4, 46, 232, 68},
-    {Dlg::kValue, CtrlKind::Edit, "", 10, 64, 176, 18},
+    {Dlg::kValue, CtrlKind::Edit, "", 10, 64, 176, 18, CtrlNone, "Input value"},
     {Dlg::kMem, CtrlKind::PushButton, "MEM", 190, 63, 40, 20},
-    {Dlg::kInputUnit, CtrlKind::ComboBox, "", 10, 90, 220, 200},
+    {Dlg::kInputUnit, CtrlKind::ComboBox, "", 10, 90, 220, 200, CtrlNone, "Input unit"},
     {Dlg::kOutputGroup, CtrlKind::GroupBox, "Output", 4, 120, 232, 76},
-    {Dlg::kOutputUnit, CtrlKind::ComboBox, "", 10, 138, 220, 200},
-    {Dlg::kResult, CtrlKind::Static, "0", 10, 162, 220, 20, CtrlBorder | CtrlRight},
+    {Dlg::kOutputUnit, CtrlKind::ComboBox, "", 10, 138, 220, 200, CtrlNone, "Output unit"},
+    {Dlg::kResult, CtrlKind::Static, "0", 10, 162, 220, 20, CtrlBorder | CtrlRight, "Result"},
     {Dlg::kMultiLineResult, CtrlKind::MultiLineEdit, "", 10, 136, 220, 54,
      CtrlHidden | CtrlReadOnly},
     {Dlg::kOk, CtrlKind::DefPushButton, "OK", 40, 206, 76, 22},
@@ -252,7 +253,13 @@ void CConverterDlg::OnOk() {
 void CConverterDlg::OnMem() {
     MemoryPopup popup{m_errorText.isEmpty(), m_lastResult, &m_memory};
     popup.recallMemory = [this] {
-        PutValue(FromCore(m_converter.m_format.FormatNumber(m_memory)).remove(u','));
+        const QString text = FromCore(m_converter.m_format.FormatNumber(m_memory)).remove(u',');
+        if (!std::isfinite(m_memory)) {
+            // No number to put into the value field; the message shows where results go.
+            SetCaption(m_twoLine ? kMultiLineResult : kResult, text);
+            return;
+        }
+        PutValue(text);
     };
     popup.recallMemVar = [this] {
         QString text;

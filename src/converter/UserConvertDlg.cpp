@@ -28,7 +28,7 @@ const ControlTable kControls = {
     {Dlg::kRate, CtrlKind::Edit, "0", 38, 50, 150, 18, CtrlDisabled},
     {Dlg::kMem, CtrlKind::PushButton, "MEM", 194, 49, 40, 20, CtrlHidden},
     {Dlg::kListLabel, CtrlKind::Static, "List(0/60)", 6, 76, 228, 14},
-    {Dlg::kList, CtrlKind::ListBox, "", 6, 92, 228, 148},
+    {Dlg::kList, CtrlKind::ListBox, "", 6, 92, 228, 148, CtrlNone, "Conversions"},
     {Dlg::kNew, CtrlKind::PushButton, "New", 6, 248, 54, 22},
     {Dlg::kEdit, CtrlKind::PushButton, "Edit", 64, 248, 54, 22},
     {Dlg::kDelete, CtrlKind::PushButton, "Delete", 122, 248, 54, 22},

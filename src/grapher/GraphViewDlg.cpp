@@ -28,13 +28,13 @@ const ControlTable& Controls() {
     using V = CGraphViewDlg;
     static const ControlTable table = {
         {V::kTrace, CtrlKind::CheckBox, "Trace", 4, 4, 52, 18},
-        {V::kEquations, CtrlKind::ComboBox, "", 58, 4, 148, 80},
+        {V::kEquations, CtrlKind::ComboBox, "", 58, 4, 148, 80, CtrlNone, "Equations"},
         {V::kAngle, CtrlKind::Static, "DEG", 208, 4, 30, 18, CtrlCenter},
         {-1, CtrlKind::Static, "X =", 4, 28, 22, 18},
         {V::kXValue, CtrlKind::Edit, "", 26, 28, 88, 18, CtrlSmallFont},
         {V::kCal, CtrlKind::PushButton, "Cal", 118, 28, 36, 18},
         {V::kClose, CtrlKind::PushButton, "Close", 163, 28, 75, 18},
-        {V::kResults, CtrlKind::ComboBox, "", 4, 52, 156, 80, CtrlSmallFont},
+        {V::kResults, CtrlKind::ComboBox, "", 4, 52, 156, 80, CtrlSmallFont, "Results"},
         {V::kSaveGraph, CtrlKind::PushButton, "Save Graph", 163, 52, 75, 18},
     };
     return table;
@@ -319,7 +319,7 @@ void CGraphViewDlg::OnInitDialog() {
         equations->addItem(QString::fromStdString(m_model.m_equations[k].title));
     }
     equations->setCurrentIndex(equations->count() > 0 ? 0 : -1);
-    SetCaption(kAngle, AngleMode::Caption(AngleMode::FromNumber(m_model.m_angleMode)));
+    SetCaption(kAngle, AngleMode::Caption(AngleMode::FromNumber(m_model.Angle())));
     update();
     OnCal();
 }
@@ -527,8 +527,8 @@ void CGraphViewDlg::OnStylusUp(QPoint point) {
 }
 
 void CGraphViewDlg::OnSaveGraph() {
-    const QString path =
-        m_host.GetSaveFileName(QStringLiteral("Save As"), QStringLiteral("BMP(*.bmp)"), QString());
+    const QString path = m_host.GetSaveFileName(
+        QStringLiteral("Save As"), QStringLiteral("BMP(*.bmp)"), QStringLiteral("bmp"));
     if (path.isEmpty()) {
         return;
     }

@@ -22,7 +22,7 @@ using Dlg = CMacroEditDlg;
 const ControlTable& Controls() {
     static const ControlTable table = {
         {Dlg::kListCaption, CtrlKind::Static, "List(0/60)", 6, 4, 120, 14, CtrlBold},
-        {Dlg::kList, CtrlKind::ListBox, "", 6, 19, 228, 82},
+        {Dlg::kList, CtrlKind::ListBox, "", 6, 19, 228, 82, CtrlNone, "Macros"},
         {-1, CtrlKind::Static, "Macro Name", 6, 108, 78, 14},
         {Dlg::kName, CtrlKind::Edit, "", 86, 106, 148, 18},
         {-1, CtrlKind::Static, "Argument Type", 6, 130, 78, 14},

@@ -13,7 +13,7 @@ namespace {
 const ControlTable& Controls() {
     static const ControlTable table = {
         {-1, CtrlKind::Static, "Macro List", 6, 4, 228, 16, CtrlBold},
-        {CMacroListDlg::kList, CtrlKind::ListBox, "", 6, 22, 228, 160},
+        {CMacroListDlg::kList, CtrlKind::ListBox, "", 6, 22, 228, 160, CtrlNone, "Macros"},
         {-1, CtrlKind::Static, "Macro Expression", 6, 188, 228, 14},
         {CMacroListDlg::kFormula, CtrlKind::Static, "", 6, 202, 228, 60},
         {CMacroListDlg::kOk, CtrlKind::DefPushButton, "OK", 122, 270, 54, 22},

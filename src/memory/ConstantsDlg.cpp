@@ -15,7 +15,8 @@ namespace {
 const ControlTable& Controls() {
     static const ControlTable table = {
         {-1, CtrlKind::Static, "Constants", 6, 4, 228, 16, CtrlBold},
-        {CConstantsDlg::kList, CtrlKind::ListView, "Name|Value", 6, 22, 228, 172},
+        {CConstantsDlg::kList, CtrlKind::ListView, "Name|Value", 6, 22, 228, 172, CtrlNone,
+         "Constants"},
         {-1, CtrlKind::Static, "Constant Name", 6, 198, 228, 14},
         {CConstantsDlg::kName, CtrlKind::Static, "", 6, 212, 228, 28},
         {-1, CtrlKind::Static, "Constant Value", 6, 242, 228, 14},

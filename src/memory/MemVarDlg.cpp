@@ -11,7 +11,7 @@ namespace {
 const ControlTable& Controls() {
     static const ControlTable table = {
         {-1, CtrlKind::Static, "Memory Variable", 6, 4, 228, 16, CtrlBold},
-        {CMemVarDlg::kList, CtrlKind::ListBox, "", 6, 22, 228, 232},
+        {CMemVarDlg::kList, CtrlKind::ListBox, "", 6, 22, 228, 232, CtrlNone, "Memory variables"},
         {CMemVarDlg::kOk, CtrlKind::PushButton, "Store", 6, 260, 54, 22},
         {CMemVarDlg::kClear, CtrlKind::PushButton, "Clear", 64, 260, 54, 22},
         {CMemVarDlg::kClearAll, CtrlKind::PushButton, "Clear All", 122, 260, 54, 22},

@@ -44,6 +44,9 @@ struct ControlDef {
     const char* caption;
     int x, y, w, h;  // logical pixels
     unsigned style = CtrlNone;
+    // What a screen reader calls a field that has no caption ("Expression"); a result line's
+    // name is read before its text.
+    const char* name = nullptr;
 };
 
 using ControlTable = std::vector<ControlDef>;

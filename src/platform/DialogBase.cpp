@@ -1,6 +1,7 @@
 #include "platform/DialogBase.h"
 
 #include "platform/GridCtrl.h"
+#include "platform/SpokenNames.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -75,6 +76,20 @@ Qt::Alignment TextAlignment(unsigned style) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
+bool IsField(CtrlKind kind) {
+    switch (kind) {
+        case CtrlKind::Edit:
+        case CtrlKind::MultiLineEdit:
+        case CtrlKind::ListBox:
+        case CtrlKind::ComboBox:
+        case CtrlKind::ListView:
+        case CtrlKind::Grid:
+            return true;
+        default:
+            return false;
+    }
+}
+
 QStringList Parts(const char* caption) {
     const QString text = QString::fromUtf8(caption);
     return text.isEmpty() ? QStringList() : text.split(u'|');
@@ -93,8 +108,16 @@ CDialogBase::CDialogBase(const ControlTable& controls, const QString& caption, I
     int right = 0;
     int bottom = 0;
     std::vector<QWidget*> groupBoxes;
+    QLabel* previousLabel = nullptr;
     for (const ControlDef& def : controls) {
         QWidget* widget = CreateControl(def);
+        // A caption just before a field names it, for the keyboard and for screen readers.
+        if (previousLabel != nullptr && IsField(def.kind)) {
+            previousLabel->setBuddy(widget);
+        }
+        previousLabel = def.kind == CtrlKind::Static && def.caption && *def.caption
+                            ? static_cast<QLabel*>(widget)
+                            : nullptr;
         int h = def.h;
         if (def.kind == CtrlKind::ComboBox && h > kComboFieldHeight) {
             h = kComboFieldHeight;
@@ -106,6 +129,13 @@ CDialogBase::CDialogBase(const ControlTable& controls, const QString& caption, I
         }
         if (def.style & CtrlDisabled) {
             widget->setEnabled(false);
+        }
+        if (def.name != nullptr) {
+            widget->setAccessibleName(QString::fromUtf8(def.name));
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                m_spokenNames[label] = QString::fromUtf8(def.name);
+                SpeakLabel(label);
+            }
         }
         if (def.id != -1) {
             widget->setObjectName(QString::number(def.id));
@@ -143,6 +173,7 @@ QWidget* CDialogBase::CreateControl(const ControlDef& def) {
         case CtrlKind::PushButton:
         case CtrlKind::DefPushButton: {
             auto* button = new QPushButton(caption, this);
+            button->setAccessibleName(SpokenName(caption));
             if (def.kind == CtrlKind::DefPushButton) {
                 button->setDefault(true);
                 m_defaultButton = button;
@@ -181,10 +212,16 @@ QWidget* CDialogBase::CreateControl(const ControlDef& def) {
         }
         case CtrlKind::GroupBox:
             return new QGroupBox(caption, this);
-        case CtrlKind::RadioButton:
-            return new QRadioButton(caption, this);
-        case CtrlKind::CheckBox:
-            return new QCheckBox(caption, this);
+        case CtrlKind::RadioButton: {
+            auto* radio = new QRadioButton(caption, this);
+            radio->setAccessibleName(SpokenName(caption));
+            return radio;
+        }
+        case CtrlKind::CheckBox: {
+            auto* box = new QCheckBox(caption, this);
+            box->setAccessibleName(SpokenName(caption));
+            return box;
+        }
         case CtrlKind::ListBox:
             return new QListWidget(this);
         case CtrlKind::ComboBox:
@@ -207,6 +244,7 @@ QWidget* CDialogBase::CreateControl(const ControlDef& def) {
             list->setColumnCount(std::max<int>(1, static_cast<int>(columns.size())));
             list->setHeaderLabels(columns);
             list->header()->setStretchLastSection(true);
+            list->header()->setAccessibleName(QStringLiteral("Column headers"));
             return list;
         }
         case CtrlKind::ModelList: {
@@ -218,6 +256,7 @@ QWidget* CDialogBase::CreateControl(const ControlDef& def) {
             view->setSelectionMode(QAbstractItemView::SingleSelection);
             view->setProperty("tavColumns", Parts(def.caption));
             view->header()->setStretchLastSection(true);
+            view->header()->setAccessibleName(QStringLiteral("Column headers"));
             return view;
         }
         case CtrlKind::Grid:
@@ -298,8 +337,10 @@ void CDialogBase::SetCaption(int id, const QString& text) {
     QWidget* widget = Control(id);
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(text);
+        button->setAccessibleName(SpokenName(text));
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(text);
+        SpeakLabel(label);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(text);
     } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
@@ -309,6 +350,16 @@ void CDialogBase::SetCaption(int id, const QString& text) {
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         combo->setCurrentIndex(combo->findText(text));
     }
+}
+
+void CDialogBase::SpeakLabel(QLabel* label) {
+    const auto it = m_spokenNames.find(label);
+    if (it == m_spokenNames.end()) {
+        return;
+    }
+    // The name carries the text, so that a new result is announced as the name changes.
+    label->setAccessibleName(label->text().isEmpty() ? it->second
+                                                     : it->second + ", " + label->text());
 }
 
 void CDialogBase::EnableControl(int id, bool enable) {

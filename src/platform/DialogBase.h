@@ -13,6 +13,7 @@
 #include "platform/LogicalScreen.h"
 
 class IProfile;
+class QLabel;
 class QPushButton;
 
 // Base of every dialog: builds its widgets from a control table, addresses them by id,
@@ -91,10 +92,12 @@ private:
     void Place(const Placed& placed);
     void ApplyColors(QWidget* widget, const ColorPair& colors);
     void UpdateFaceSheet();
+    void SpeakLabel(QLabel* label);
 
     std::map<int, QWidget*> m_controls;
     std::vector<Placed> m_layout;
     std::map<QWidget*, ColorPair> m_colors;
+    std::map<QLabel*, QString> m_spokenNames;  // named statics: result lines
     // The button faces in use ("tavFace" property values) and their colours.
     std::vector<QString> m_faces;
     std::vector<ColorPair> m_faceColors;

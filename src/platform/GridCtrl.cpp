@@ -1,10 +1,31 @@
 #include "platform/GridCtrl.h"
 
+#include <QAbstractButton>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
 #include <algorithm>
+
+namespace {
+
+// A data cell reads as "<grid's name> row r column c, <text>" ("Matrix M1 row 2 column 3, 4.5").
+class CSpokenCell : public QTableWidgetItem {
+public:
+    QVariant data(int role) const override {
+        if (role == Qt::AccessibleTextRole && tableWidget() != nullptr) {
+            const QString text = QTableWidgetItem::data(Qt::DisplayRole).toString();
+            return QStringLiteral("%1 row %2 column %3, %4")
+                .arg(tableWidget()->accessibleName())
+                .arg(row() + 1)
+                .arg(column() + 1)
+                .arg(text.isEmpty() ? QStringLiteral("empty") : text);
+        }
+        return QTableWidgetItem::data(role);
+    }
+};
+
+}  // namespace
 
 CGridCtrl::CGridCtrl(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -31,6 +52,11 @@ CGridCtrl::CGridCtrl(QWidget* parent) : QTableWidget(parent) {
             m_onBeginEdit(row + 1, col + 1);
         }
     });
+    horizontalHeader()->setAccessibleName(QStringLiteral("Column numbers"));
+    verticalHeader()->setAccessibleName(QStringLiteral("Row numbers"));
+    for (QAbstractButton* corner : findChildren<QAbstractButton*>()) {
+        corner->setAccessibleName(QStringLiteral("Corner"));
+    }
     SetCellBackground(m_background);
     ApplyFont();
 }
@@ -53,7 +79,7 @@ QTableWidgetItem* CGridCtrl::Item(int row, int col, bool create) {
     }
     QTableWidgetItem* it = item(row - 1, col - 1);
     if (it == nullptr && create) {
-        it = new QTableWidgetItem();
+        it = new CSpokenCell();
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         it->setBackground(m_background);
         setItem(row - 1, col - 1, it);

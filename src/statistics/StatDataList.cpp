@@ -312,7 +312,8 @@ void CStatDataList::OnClear() {
 
 CStatDataList::SaveResult CStatDataList::OnSave() {
     m_host.ShowInputPanel(false);
-    const QString path = m_host.GetSaveFileName(QStringLiteral("Save"), kFilter, QString());
+    const QString path =
+        m_host.GetSaveFileName(QStringLiteral("Save"), kFilter, QStringLiteral("txt"));
     if (path.isEmpty()) {
         return SaveResult::Cancelled;
     }
@@ -337,19 +338,37 @@ CStatDataList::SaveResult CStatDataList::OnSave() {
 }
 
 bool CStatDataList::OfferSaveFirst() {
-    if (m_list.TotalCount() > 1 && m_modified &&
-        m_host.MessageBox(QStringLiteral("Do you want to save changes to Data?"), kCaption,
-                          MsgIcon::Question, MsgButtons::YesNo) == IDYES) {
-        return OnSave() != SaveResult::Failed;
+    if (!m_modified || m_list.Empty()) {
+        return true;
     }
-    return true;
+    switch (m_host.MessageBox(QStringLiteral("Do you want to save changes to Data?"), kCaption,
+                              MsgIcon::Question, MsgButtons::YesNoCancel)) {
+        case IDYES:
+            // A save dialog cancelled after Yes keeps the data, as Cancel does.
+            return OnSave() == SaveResult::Saved;
+        case IDNO:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool CStatDataList::OfferSave() {
     if (InEditState()) {
         OnCancel();
     }
-    return OfferSaveFirst();
+    m_letGo = OfferSaveFirst();
+    return m_letGo;
+}
+
+void CStatDataList::Restore(CStatList list) {
+    FillList([&] { m_list = std::move(list); });
+    ShowTotal();
+    SetButtonsFromRows();
+    m_modified = true;
+    if (m_setup.onChange) {
+        m_setup.onChange();
+    }
 }
 
 void CStatDataList::OnLoad() {

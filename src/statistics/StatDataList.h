@@ -81,10 +81,15 @@ public:
     void OnSort(int column);
     void OnMemory();
 
-    // Before the mode goes: asks "Do you want to save changes to Data?" when the total count is
-    // above 1 and the data changed, and saves on Yes. False when that save failed, so the caller
-    // stays.
+    // Before the mode goes: asks "Do you want to save changes to Data?" (Yes, No, Cancel) when
+    // the list has rows and changed, and saves on Yes. False when the caller stays: Cancel, or
+    // the save was cancelled or failed.
     bool OfferSave();
+    // Changed rows that no question let go: what the mode keeps for the next start when it ends
+    // without asking.
+    bool Unsettled() const { return m_modified && !m_letGo && !m_list.Empty(); }
+    // Rows kept from an earlier run, still to be saved.
+    void Restore(CStatList list);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,6 +119,7 @@ private:
     QLineEdit* m_countEdit;
     QLineEdit* m_memoryTarget;
     bool m_modified = false;
+    bool m_letGo = false;  // the user let the changes go, or saved them, on leaving
     bool m_sortAscending = true;
     int m_editRow = -1;
 };

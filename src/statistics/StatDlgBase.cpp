@@ -7,6 +7,7 @@
 #include "modes/ConfigDlg.h"
 #include "platform/Caption.h"
 #include "platform/Colors.h"
+#include "statistics/StatStateFile.h"
 
 CStatDlgBase::CStatDlgBase(const ControlTable& controls, int menuResource,
                            const ModeContext& context)
@@ -41,7 +42,13 @@ void CStatDlgBase::SetUpData(CStatDataList::Setup setup) {
         }
     };
     setup.memVars = MemVarAccessForTools();
+    const int variables = setup.variables;
     m_data = std::make_unique<CStatDataList>(*this, std::move(setup));
+    m_stateFile = std::make_unique<CStatStateFile>(variables);
+    CStatList kept(variables);
+    if (m_stateFile->Take(kept)) {
+        m_data->Restore(std::move(kept));
+    }
     ColorDataControls();
     Control(CStatDataList::kX)->setFocus();
 }
@@ -108,12 +115,24 @@ void CStatDlgBase::Rescale(const CLogicalScreen& screen) {
 
 void CStatDlgBase::OnMenuCommand(int id) {
     const int mode = ModeOfCommand(id);
-    // Leaving for any mode but the matrix calculator, or exiting, offers to save first; a save
-    // that fails keeps the mode.
-    const bool leaving =
-        id == Cmd::kExit || (mode != 0 && mode != OwnMode() && mode != Mode::kMatrix);
+    // Every way out offers to save changed data first (the window's close button arrives as
+    // Exit); Cancel, or a save that does not happen, keeps the mode.
+    const bool leaving = id == Cmd::kExit || (mode != 0 && mode != OwnMode());
     if (leaving && m_data && !m_data->OfferSave()) {
         return;
     }
     CModeDlg::OnMenuCommand(id);
+}
+
+void CStatDlgBase::SaveSettings() {
+    // Ended without the question (the session ended, a signal): the rows wait for the next
+    // start.
+    if (!m_data || !m_stateFile) {
+        return;
+    }
+    if (m_data->Unsettled()) {
+        m_stateFile->Keep(m_data->List());
+    } else {
+        m_stateFile->Drop();
+    }
 }

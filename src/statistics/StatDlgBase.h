@@ -8,6 +8,7 @@
 #include "statistics/StatDataList.h"
 
 class CConfigDlg;
+class CStatStateFile;
 
 // What the one- and two-variable statistics dialogs share beyond the data entry: the result
 // line and its last result, the display settings with the embedded configuration dialog, and
@@ -36,10 +37,12 @@ protected:
     void MarkButton(int id, bool marked);
     void ColorDataControls();
     void OnConfig() override;
+    void SaveSettings() override;
     QWidget* ClipboardTarget() const override;
 
     std::unique_ptr<CStatDataList> m_data;
     std::unique_ptr<CConfigDlg> m_configDlg;
+    std::unique_ptr<CStatStateFile> m_stateFile;
     CNumberFormat m_format;
     double m_lastResult = 0;
     int m_resultButton = 0;  // the marked button, 0 with the line empty

@@ -213,19 +213,19 @@ TEST_F(Stat2DlgTest, PlotOpensThePlotWindowWithTheFitAndThePoints) {
     ASSERT_EQ(m_host.m_modals.size(), 1u);
     EXPECT_EQ(listed, "R:F1(X)=2*X+1");
     ASSERT_EQ(shown.EquationCount(), 1);
-    ASSERT_EQ(shown.m_dataPoints.size(), 3u);
-    EXPECT_EQ(shown.m_dataPoints[0].x, 4);  // list order: the last added on top
-    EXPECT_EQ(shown.m_dataPoints[0].y, 9);
+    ASSERT_EQ(shown.DataPoints().size(), 3u);
+    EXPECT_EQ(shown.DataPoints()[0].x, 4);  // list order: the last added on top
+    EXPECT_EQ(shown.DataPoints()[0].y, 9);
     EXPECT_EQ(shown.DataPointPixels().size(), 3u);  // every point inside the window
-    EXPECT_DOUBLE_EQ(shown.m_givenRanges.xMin, 1 - 0.3 * 3);
-    EXPECT_DOUBLE_EQ(shown.m_givenRanges.xMax, 4 + 0.3 * 3);
-    EXPECT_DOUBLE_EQ(shown.m_givenRanges.yMin, 3 - 0.3 * 6);
-    EXPECT_DOUBLE_EQ(shown.m_givenRanges.yMax, 9 + 0.3 * 6);
-    EXPECT_TRUE(shown.m_dataPointsOn);
-    EXPECT_TRUE(shown.m_line);
-    EXPECT_FALSE(shown.m_grid);
-    EXPECT_FALSE(shown.m_coordinates);
-    EXPECT_EQ(shown.m_angleMode, 1);
+    EXPECT_DOUBLE_EQ(shown.GivenRanges().xMin, 1 - 0.3 * 3);
+    EXPECT_DOUBLE_EQ(shown.GivenRanges().xMax, 4 + 0.3 * 3);
+    EXPECT_DOUBLE_EQ(shown.GivenRanges().yMin, 3 - 0.3 * 6);
+    EXPECT_DOUBLE_EQ(shown.GivenRanges().yMax, 9 + 0.3 * 6);
+    EXPECT_TRUE(shown.DataPointsShown());
+    EXPECT_TRUE(shown.Line());
+    EXPECT_FALSE(shown.Grid());
+    EXPECT_FALSE(shown.Coordinates());
+    EXPECT_EQ(shown.Angle(), AngleMode::kDegrees);
 }
 
 TEST_F(Stat2DlgTest, TwoVariableFilesRoundTrip) {
