@@ -14,6 +14,7 @@
 #include "modes/AngleKey.h"
 #include "modes/CommandBar.h"
 #include "modes/Commands.h"
+#include "modes/LineKeys.h"
 #include "modes/TextCrossing.h"
 #include "platform/Caption.h"
 #include "platform/Colors.h"
@@ -103,6 +104,9 @@ CGrapherDlg::CGrapherDlg(const ModeContext& context)
     for (int id : {kFormula, kXMin, kXMax, kYMin, kYMax}) {
         Control(id)->installEventFilter(this);
     }
+    CLineKeys::Attach(m_formulaField,
+                      {[this] { OnKey(kClear); }, [this] { return m_history.Count(); },
+                       [this](int i) { return QString::fromStdString(m_history.Entry(i + 1)); }});
     ColorKeys();
     ApplyPlotFont();
     InitDialog();

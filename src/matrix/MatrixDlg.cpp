@@ -1,5 +1,8 @@
 #include "matrix/MatrixDlg.h"
 
+#include "matrix/MatrixText.h"
+#include "modes/LineKeys.h"
+
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTextCursor>
@@ -54,8 +57,15 @@ CMatrixDlg::CMatrixDlg(const ModeContext& context)
         OnCommand(id, [this, id] { OnKey(id); });
     }
     OnCommand(kTabs, [this] { OnTabChange(); });
+    CLineKeys::Attach(
+        m_line, {[this] { OnKey(kClear); }, [this] { return static_cast<int>(m_history.size()); },
+                 [this](int i) { return m_history[static_cast<size_t>(i)]; }});
     ColorKeys();
     InitDialog();
+}
+
+QString CMatrixDlg::ResultForClipboard() const {
+    return QString::fromStdString(MatrixToText(m_matrices[static_cast<size_t>(SelectedTab())]));
 }
 
 CMatrixDlg::~CMatrixDlg() {

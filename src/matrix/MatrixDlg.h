@@ -86,6 +86,8 @@ protected:
     void SaveSettings() override;
     void OnConfig() override;
     QWidget* ClipboardTarget() const override;
+    // The shown matrix as tab-separated rows.
+    QString ResultForClipboard() const override;
     void OnEditMacro() override;
     void OnInitDialog() override;
 
@@ -123,6 +125,8 @@ private:
     // The MTools commands (MatrixTools.cpp).
     void OnMCut(int k);
     void CopyToClipboard(int k);
+    // The system clipboard's matrix when it holds one that M Copy did not put there, else the
+    // dialog's own; text that is no matrix is refused with a message.
     void OnMPaste(int k);
     void SaveToFile(int k);
     void LoadFromFile(int k);

@@ -4,6 +4,7 @@
 
 #include "modes/Commands.h"
 #include "modes/ConfigDlg.h"
+#include "modes/LineKeys.h"
 #include "platform/Caption.h"
 #include "platform/Colors.h"
 
@@ -27,6 +28,13 @@ void CStatDlgBase::SetUpData(CStatDataList::Setup setup) {
     };
     setup.memVars = MemVarAccessForTools();
     m_data = std::make_unique<CStatDataList>(*this, std::move(setup));
+    // Esc empties the entry field it is typed in; the statistics keep no history.
+    for (int id : {CStatDataList::kX, CStatDataList::kY, CStatDataList::kCount}) {
+        if (auto* field = qobject_cast<QLineEdit*>(Control(id))) {
+            CLineKeys::Attach(field, {[field] { field->clear(); }, {}, {}});
+        }
+    }
+    OfferCopyResult(Control(CStatDataList::kResult));
     ColorDataControls();
     Control(CStatDataList::kX)->setFocus();
 }
@@ -56,6 +64,14 @@ void CStatDlgBase::OnConfig() {
     if (m_configDlg->Run() == QDialog::Accepted) {
         ShowResult(m_lastResult);
     }
+}
+
+QString CStatDlgBase::ResultForClipboard() const {
+    QString text = ResultText();
+    if (m_errorText.isEmpty()) {
+        text.remove(u',');
+    }
+    return text;
 }
 
 QWidget* CStatDlgBase::ClipboardTarget() const {

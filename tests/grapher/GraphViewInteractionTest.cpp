@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -344,6 +345,14 @@ TEST_F(GraphViewKeys, ZoomMoveResetAndUndoKeysStepTheWindow) {
     Key(Qt::Key_Home);
     EXPECT_EQ(Shown(), GraphRanges{});
     EXPECT_TRUE(m_host.m_messages.empty());
+}
+
+TEST_F(GraphViewKeys, CtrlShiftCCopiesTheResultsLinesValue) {
+    OpenActive({"x", "x^2"});
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "0.007561436673");  // 0.086956521739^2
 }
 
 TEST_F(GraphViewKeys, CtrlSSavesTheGraphAndEscapeCloses) {
