@@ -78,6 +78,12 @@ public:
     void OnLoad();
     void OnSort(int column);
     void OnMemory();
+    // Ctrl+V in the list: one row a line, "value" or "value<tab>count" (two variables:
+    // "x<tab>y" or "x<tab>y<tab>count"; commas or blanks apart do as well), each through Add's
+    // checks; all lines or none are added, on top in their order. False when none was.
+    bool OnPasteRows(const QString& text);
+    // Ctrl+C in the list: every row so, in list order.
+    QString RowsText() const;
 
     // Before the mode goes: asks "Do you want to save changes to Data?" when the total count is
     // above 1 and the data changed, and saves on Yes. False when that save failed, so the caller
