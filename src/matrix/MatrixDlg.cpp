@@ -57,6 +57,7 @@ CMatrixDlg::CMatrixDlg(const ModeContext& context)
         OnCommand(id, [this, id] { OnKey(id); });
     }
     OnCommand(kTabs, [this] { OnTabChange(); });
+    SetUpCellEditing();
     CLineKeys::Attach(
         m_line, {[this] { OnKey(kClear); }, [this] { return static_cast<int>(m_history.size()); },
                  [this](int i) { return m_history[static_cast<size_t>(i)]; }});
@@ -335,6 +336,16 @@ void CMatrixDlg::ShowScalarOutcome(const MatrixEqualsResult& result,
         FocusLine(true);
         return;
     }
+    StoreScalar(result, target);
+    if (result.cellWritten) {
+        // The next cell is current, as Return in the grid moves on: a matrix is filled by
+        // typing value, "=", value, "=".
+        m_grid->MoveCurrentCell(false);
+    }
+    FocusLine(true);
+}
+
+void CMatrixDlg::StoreScalar(const MatrixEqualsResult& result, const MatrixEqualsTarget& target) {
     m_lastResult = result.value;
     if (result.cellWritten) {
         const int row = target.row + 1;
@@ -349,7 +360,6 @@ void CMatrixDlg::ShowScalarOutcome(const MatrixEqualsResult& result,
             ShowError(kOutOfRangeText);
         }
     }
-    FocusLine(true);
 }
 
 void CMatrixDlg::AddHistory(const QString& text) {

@@ -112,6 +112,12 @@ private:
     // "=" after the route (MatrixDlg.cpp).
     void ShowMatrixOutcome(const MatrixEqualsResult& result);
     void ShowScalarOutcome(const MatrixEqualsResult& result, const MatrixEqualsTarget& target);
+    // A scalar value in its cell, shown (the last result either way).
+    void StoreScalar(const MatrixEqualsResult& result, const MatrixEqualsTarget& target);
+    // Typing into the grid (MatrixCellEdit.cpp).
+    void SetUpCellEditing();
+    bool CommitCell(int row, int col, const QString& text);
+    void OnGridMenu(QPoint at);
     // The grid (MatrixGrid.cpp).
     void OnSize();
     void Autofit(int k);
