@@ -45,8 +45,8 @@ CGraphModel ThreeEquations() {
     return model;
 }
 
-// CGraphModel::Resample: the reduction recorded once per equation, replayed at 230 columns,
-// each value classified into a pixel row.
+// CGraphModel::Resample: each equation compiled once into a list of stack operations, the list
+// run over the 230 columns, each value classified into a pixel row.
 void BM_Resample(benchmark::State& state) {
     CGraphModel model = ThreeEquations();
     for (auto _ : state) {

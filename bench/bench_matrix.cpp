@@ -1,4 +1,4 @@
-// The matrix engine on 10 x 10 matrices, scratch files included, beside the reference LAPACK and
+// The matrix engine on 10 x 10 matrices, from the cell texts to the result texts, beside LAPACK and
 // BLAS on the same work.
 #include <benchmark/benchmark.h>
 
@@ -62,6 +62,11 @@ void BM_MatrixPower9(benchmark::State& state) {
 }
 BENCHMARK(BM_MatrixPower9)->Unit(benchmark::kMicrosecond);
 
+void BM_MatrixInverse(benchmark::State& state) {
+    Evaluate(state, "inverse([M1])");
+}
+BENCHMARK(BM_MatrixInverse)->Unit(benchmark::kMicrosecond);
+
 void BM_MatrixInverseTimes(benchmark::State& state) {
     Evaluate(state, "inverse([M1])*[M2]");
 }
@@ -107,6 +112,24 @@ void BM_LapackInverseTimes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LapackInverseTimes)->Unit(benchmark::kMicrosecond);
+
+// The inverse alone: A X = I.
+void BM_LapackInverse(benchmark::State& state) {
+    const std::vector<double> a0 = Column(0);
+    std::vector<double> identity(kN * kN, 0.0);
+    for (int i = 0; i < kN; ++i) {
+        identity[static_cast<size_t>(i * kN + i)] = 1;
+    }
+    for (auto _ : state) {
+        std::vector<double> a = a0;
+        std::vector<double> x = identity;
+        int ipiv[kN];
+        int info = 0;
+        dgesv_(&kN, &kN, a.data(), &kN, ipiv, x.data(), &kN, &info);
+        benchmark::DoNotOptimize(x.data());
+    }
+}
+BENCHMARK(BM_LapackInverse)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

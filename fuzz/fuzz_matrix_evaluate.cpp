@@ -1,6 +1,5 @@
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -8,25 +7,6 @@
 #include "matrix/MatrixFile.h"
 
 namespace {
-
-// The scratch files as the bytes they would hold, so that every run goes through the writer and
-// the reader without touching the disk.
-class CMemoryScratch : public IScratchFiles {
-public:
-    bool Write(const std::string& name, const MatrixValue& m) override {
-        m_files[name] = MatrixFileText(m);
-        return true;
-    }
-    bool Read(const std::string& name, MatrixValue& m) override {
-        MatrixReadOptions options;
-        options.upperEInValue = true;
-        auto it = m_files.find(name);
-        return it != m_files.end() && ReadMatrixBytes(it->second, m, options);
-    }
-    void Delete(const std::string& name) override { m_files.erase(name); }
-    void Finish() override {}
-    std::map<std::string, std::string> m_files;
-};
 
 MatrixValue Fill(int rows, int cols, const char* const* cells) {
     MatrixValue m;
@@ -46,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const char* const m2[] = {"0", "1", "0", "0", "1", "0", "1e200", "-0.5", "0"};
     static const char* const m3[] = {"3", "4"};
     static const char* const ans[] = {"-7"};
-    CMemoryScratch scratch;
-    CMatrixEngine engine(scratch);
+    CMatrixEngine engine;
     engine.m_matrices[0] = Fill(2, 2, m1);
     engine.m_matrices[1] = Fill(3, 3, m2);
     engine.m_matrices[2] = Fill(2, 1, m3);
@@ -55,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.Evaluate(std::string_view(reinterpret_cast<const char*>(data), size));
     const bool failed = !engine.m_resultText.empty();
     const MatrixValue& a = engine.m_matrices[3];
-    if (failed != (engine.m_error != 0) || !scratch.m_files.empty() || engine.m_tokenCount < 0 ||
+    if (failed != (engine.m_error != 0) || engine.m_tokenCount < 0 ||
         engine.m_tokenCount > MAX_MATRIX_TOKENS || (!failed && !IsComplete(a)) ||
         (failed && (a.rows != 1 || a.cols != 1 || a.At(0, 0) != "-7"))) {
         __builtin_trap();

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libmuparser-dev libgmp-dev libedit-dev liblapack-dev fonts-dejavu-core "$@")
+          libbenchmark-dev libmuparser-dev libgmp-dev libmpfr-dev libedit-dev liblapack-dev fonts-dejavu-core "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,9 +5,11 @@
 #   scripts/tavcalc-identical.sh [REV] [COUNT]
 #
 # REV (default HEAD~1) is built in a temporary git worktree under /tmp; the tavcalc to check is
-# BUILD_DIR's (default build/), built first, or with NEW_REV set that commit's, built the same way. COUNT (default 100000) expressions a base, drawn
-# from a fixed random start so that a run can be repeated. Exits 1 and shows the first differing line
-# when the outputs differ.
+# BUILD_DIR's (default build/), built first, or with NEW_REV set that commit's, built the same way.
+# COUNT (default 100000) expressions a base, drawn from a fixed random start so that a run can be
+# repeated; then the matrix, statistics and plot commands and random command lines on inputs of
+# their own (scripts/tavcalc_commands.py). Exits 1 and shows the first differing line when the
+# outputs differ.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -59,4 +61,5 @@ for base in dec hex bin oct; do
         status=1
     fi
 done
+python3 "$root/scripts/tavcalc_commands.py" "$old" "$new" "$work" "$count" || status=1
 exit $status

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <cstdio>
 
@@ -434,8 +435,8 @@ bool GrabGrapher(IHost& host, const QDir& dir, int scale) {
             formula.Parse(text);
             view.m_model.AddEquation(std::string(CGraphModel::TitlePrefix(k++)) + text, formula);
         }
-        view.m_model.m_angleMode = AngleMode::kRadians;
-        view.m_model.m_givenRanges = plot.window;
+        view.m_model.SetAngleMode(AngleMode::kRadians);
+        view.m_model.SetGivenRanges(plot.window);
         view.Open();
         ok &= Grab(view, dir, plot.name + suffix);
     }
@@ -510,10 +511,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tav-screenshots: cannot create %s\n", qPrintable(dir.path()));
         return 1;
     }
+    // The pictures show fresh modes: nothing the modes keep between visits comes from the
+    // user's own runs or from an earlier picture.
+    const QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+    auto forgetKept = [&state] { QDir(state.filePath("tav-calculator")).removeRecursively(); };
     bool ok = true;
     CSilentHost host;
 
     for (int scale : {1, 2}) {
+        forgetKept();  // the lists and matrices the pictures of the scale before left
         const QString suffix = QString("-x%1").arg(scale);
         {
             CMemoryProfile profile;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextCursor>
+#include <cmath>
 #include <cstdlib>
 
 #include "calculator/CalcKeypad.h"
@@ -23,6 +24,7 @@
 #include "modes/CommandBar.h"
 #include "modes/Commands.h"
 #include "modes/ConfigDlg.h"
+#include "modes/HistoryPopup.h"
 #include "modes/TextCrossing.h"
 #include "platform/Caption.h"
 #include "platform/Colors.h"
@@ -329,6 +331,7 @@ void CCalcDlg::OnEquals() {
         m_errorText = "There is no expression.";
         SetResult("Expression is null.");
         m_lastResult = 0;
+        m_hasResult = false;
     } else {
         bool macroFailed = false;
         m_errorText = FromEngineText(EvaluateWithMacros(
@@ -337,6 +340,7 @@ void CCalcDlg::OnEquals() {
         if (macroFailed) {
             // A failed macro call leaves the history alone.
             m_lastResult = 0;
+            m_hasResult = false;
             SetResult(m_errorText);
             Finish();
             return;
@@ -344,10 +348,12 @@ void CCalcDlg::OnEquals() {
         m_expression = m_line->toPlainText();
         if (!m_errorText.isEmpty()) {
             m_lastResult = 0;
+            m_hasResult = false;
             SetResult(m_errorText);
             AddHistory(m_expression);
         } else {
-            m_lastResult = engine.m_result;
+            m_lastResult = engine.Result();
+            m_hasResult = true;
             const QString text = Format(m_lastResult);
             if (m_history.Empty() || QString::fromStdString(m_history.Newest()) != m_expression) {
                 AddHistory("=" + QString::fromLatin1(BaseMarker(m_baseMode)) + text);
@@ -376,19 +382,9 @@ void CCalcDlg::AddHistory(const QString& text) {
 }
 
 void CCalcDlg::OnHistory() {
-    const auto& entries = m_history.Entries();
-    if (entries.empty()) {
-        FocusLine();
-        return;
-    }
-    std::vector<MenuItem> items;
-    for (int i = m_history.Count() - 1; i >= 0; --i) {
-        QString e = QString::fromStdString(entries[static_cast<size_t>(i)]);
-        items.push_back({i + 1, e.size() > 20 ? e.left(17) + "..." : e});
-    }
-    const int chosen = m_host.TrackPopupMenu(items, QPoint(195, 95), PopupAlign::Right);
-    if (chosen >= 1 && chosen <= m_history.Count()) {
-        InsertHistoryEntry(entries[static_cast<size_t>(chosen - 1)]);
+    if (const std::string* entry =
+            RunHistoryPopup(m_host, m_history, QPoint(195, 95), PopupAlign::Right)) {
+        InsertHistoryEntry(*entry);
     }
     FocusLine();
 }
@@ -416,7 +412,16 @@ void CCalcDlg::SwitchBase(int target) {
 
 void CCalcDlg::OnMemory() {
     MemoryPopup popup{m_errorText.isEmpty(), m_lastResult, &m_memory};
-    popup.recallMemory = [this] { InsertText(Format(m_memory, DisplayType::kFloating)); };
+    popup.recallMemory = [this] {
+        const QString text = Format(m_memory, DisplayType::kFloating);
+        if (!std::isfinite(m_memory)) {
+            // An overflowed register holds no number to insert; its message goes where
+            // results go.
+            SetResult(text);
+            return;
+        }
+        InsertText(text);
+    };
     popup.recallMemVar = [this] {
         QString text;
         if (RecallMemVar(text)) {
@@ -453,7 +458,8 @@ void CCalcDlg::OnEditMacro() {
 
 void CCalcDlg::OnConvert() {
     CConverterDlg dlg(m_profile, m_host, m_screen, this);
-    if (!m_errorText.isEmpty() || m_lastResult == 0) {
+    // A result of 0 is a value like any other; only none at all gives 1.
+    if (!m_errorText.isEmpty() || !m_hasResult) {
         dlg.m_valueText = "1";
     } else {
         // Currency would hand over thousands separators the value field cannot read.

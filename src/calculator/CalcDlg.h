@@ -54,6 +54,7 @@ public:
     QString m_expression;
     QString m_errorText;
     double m_lastResult = 0;
+    bool m_hasResult = false;  // an "=" has given m_lastResult
     double m_memory = 0;
     int m_angleMode = AngleMode::kDegrees;
     int m_baseMode = BaseMode::kDecimal;

@@ -30,5 +30,11 @@ double ResultEntryValue(const std::string& entry) {
             value += digit * std::pow(static_cast<double>(radix), static_cast<double>(n - 1 - i));
         }
     }
+    // The text is the 32-bit two's complement the integer modes compute in: the upper half of
+    // the range is negative.
+    constexpr double kTwoTo31 = 2147483648.0;
+    if (value >= kTwoTo31 && value < 2 * kTwoTo31) {
+        value -= 2 * kTwoTo31;
+    }
     return value;
 }

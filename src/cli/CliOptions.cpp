@@ -53,8 +53,55 @@ bool IsOptionWord(const std::string& arg) {
     return arg[1] == '-' || std::isalpha(static_cast<unsigned char>(arg[1]));
 }
 
-bool OptionTakesValue(const std::string& arg) {
-    return arg == "--base" || arg == "--angle" || arg == "--display" || arg == "--precision";
+CliSettings RequestedSettings(const CliRequest& r, IProfile& store) {
+    CliSettings s = ReadCliSettings(store);
+    s.baseMode = r.baseMode.value_or(s.baseMode);
+    s.angleMode = r.angleMode.value_or(s.angleMode);
+    s.displayType = r.displayType.value_or(s.displayType);
+    s.precision = r.precision.value_or(s.precision);
+    return s;
+}
+
+namespace {
+
+const CliOption kNoSettings[] = {
+    {"--no-settings", OptionArg::kFlag, nullptr,
+     "Ignore Tav Calculator's settings: first-start defaults, no macros, memory variables or "
+     "conversions of your own.",
+     [](CliRequest& r, const std::string&, std::string&) { return r.noSettings = true; }, true},
+};
+
+const CliOption kAngle[] = {
+    {"--angle", OptionArg::kValue, "angle", "Angle unit: deg or rad.",
+     [](CliRequest& r, const std::string& v, std::string& err) {
+         int mode = 0;
+         return ParseAngle(v, mode, err) && (r.angleMode = mode, true);
+     }},
+};
+
+const CliOption kDisplay[] = {
+    {"--display", OptionArg::kValue, "type", "Display type: float, fixed, sci, currency or eng.",
+     [](CliRequest& r, const std::string& v, std::string& err) {
+         int type = 0;
+         return ParseDisplay(v, type, err) && (r.displayType = type, true);
+     }},
+    {"--precision", OptionArg::kValue, "digits", "Precision, 0 to 12 decimals.",
+     [](CliRequest& r, const std::string& v, std::string& err) {
+         int digits = 0;
+         return ParsePrecision(v, digits, err) && (r.precision = digits, true);
+     }},
+};
+
+}  // namespace
+
+std::span<const CliOption> NoSettingsOptions() {
+    return kNoSettings;
+}
+std::span<const CliOption> AngleOptions() {
+    return kAngle;
+}
+std::span<const CliOption> DisplayOptions() {
+    return kDisplay;
 }
 
 bool ParseBase(const std::string& text, int& baseMode, std::string& error) {

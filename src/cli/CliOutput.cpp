@@ -22,14 +22,14 @@ void WriteError(int error) {
 
 }  // namespace
 
-int CliUsageError(const QString& message) {
+int CliUsageError(const std::string& message) {
     std::fprintf(stderr, "tavcalc: %s\nTry 'tavcalc --help' for more information.\n",
-                 Shown(message.toStdString()).c_str());
-    return 2;
+                 Shown(message).c_str());
+    return kExitUsage;
 }
 
-void CliWarn(const QString& text) {
-    std::fprintf(stderr, "tavcalc: %s\n", Shown(text.toStdString()).c_str());
+void CliWarn(const std::string& text) {
+    std::fprintf(stderr, "tavcalc: %s\n", Shown(text).c_str());
 }
 
 void CliPrintLine(const std::string& text) {
@@ -40,22 +40,22 @@ void CliPrintLine(const std::string& text) {
 }
 
 int CliFinish(int status, const std::string& out, const std::string& err) {
-    if (status == 2) {
-        return CliUsageError(QString::fromStdString(err));
+    if (status == kExitUsage) {
+        return CliUsageError(err);
     }
-    if (status != 0) {
+    if (status != kExitOk) {
         CliPrintLine(err);
         return status;
     }
     const std::string text = Shown(out, true);
     std::fwrite(text.data(), 1, text.size(), stdout);
-    return 0;
+    return kExitOk;
 }
 
 int CliCheckOutput(int status) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         WriteError(errno != 0 ? errno : EIO);
-        return 1;
+        return kExitFailed;
     }
     return status;
 }
@@ -87,7 +87,7 @@ int CliLineWriter::Finish(int status) {
     Flush();
     if (m_error != 0) {
         WriteError(m_error);
-        return 1;
+        return kExitFailed;
     }
     return status;
 }

@@ -1,14 +1,14 @@
 // tavcalc --convert VALUE FROM TO
 #include "cli/CliCommand.h"
-#include "converter/ConvertCommand.h"
-#include "profile/SettingsProfile.h"
+#include "cli/ConvertCommand.h"
 
 namespace {
 
-int Run(const CliRun& run) {
+int Run(const CliRequest& r, IProfile& store) {
     std::string out;
     std::string err;
-    const int status = RunConvert(run.store, run.values[0], run.values[1], run.values[2], out, err);
+    const int status =
+        RunConvert(store, r.commandValues[0], r.commandValues[1], r.commandValues[2], out, err);
     return CliFinish(status, out, err);
 }
 
@@ -16,9 +16,11 @@ int Run(const CliRun& run) {
 
 const CliCommand& ConvertCliCommand() {
     static const CliCommand command{
-        "--convert", 3, "VALUE FROM TO",
+        {"--convert", 3, "VALUE FROM TO", true},
         "Convert VALUE from unit FROM to unit TO as the unit converter does\n"
         "(tavcalc --convert 1 Miles Kilometers).",
+        EvaluateCliCommand().syntax,
+        0,
         Run};
     return command;
 }

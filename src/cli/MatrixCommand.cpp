@@ -1,12 +1,17 @@
 #include "cli/MatrixCommand.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
+
 #include <string_view>
 
 #include "cli/CliOptions.h"
+#include "cli/LineReader.h"
 #include "engine/FormulaEngine.h"
+#include "format/BaseMode.h"
 #include "format/NumberFormat.h"
 #include "macros/MacroStore.h"
 #include "matrix/MatrixFile.h"
@@ -17,92 +22,23 @@ namespace {
 const char* const kUsage =
     "Usage: tavcalc --matrix [--m1 FILE] [--m2 FILE] [--m3 FILE] [--mans FILE] [--chain]\n"
     "                        [--angle deg|rad] [--display TYPE] [--precision DIGITS]\n"
-    "                        [EXPRESSION ...]\n"
+    "                        [--digits N] [EXPRESSION ...]\n"
     "Evaluates matrix expressions as the matrix calculator's \"=\" does. --m1 .. --mans load\n"
     "[M1], [M2], [M3] and [M Ans] from matrix text files; a matrix not given is 1 x 1 and\n"
     "empty. An expression naming a matrix prints the resulting [M Ans]: a \"[rows*cols]\" line,\n"
     "then each row, its cells separated by a TAB. Any other expression prints the calculator's\n"
     "result. With --chain each matrix result is [M Ans] for the next expression. Without\n"
-    "EXPRESSION, or for an EXPRESSION of -, reads standard input, one expression per line.\n";
+    "EXPRESSION, or for an EXPRESSION of -, reads standard input, one expression per line.\n"
+    "--digits N (1 to 17) prints each cell of a matrix result with N significant digits\n"
+    "(17 give a double back exactly) instead of the form the matrix calculator stores.\n";
 
 struct Request {
     std::string files[4];
     bool chain = false;
-    bool help = false;
+    int digits = 0;  // 0: the storage form
     CliSettings settings;
     std::vector<std::string> expressions;
 };
-
-bool ParseRequest(const std::vector<std::string>& args, Request& r, std::string& err) {
-    static const char* const kFileOptions[] = {"--m1", "--m2", "--m3", "--mans"};
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        if (name == "--matrix") {
-            continue;
-        }
-        if (name == "--") {
-            r.expressions.insert(r.expressions.end(), args.begin() + static_cast<long>(i) + 1,
-                                 args.end());
-            break;
-        }
-        if (!IsOptionWord(name)) {
-            r.expressions.push_back(name);
-            continue;
-        }
-        if (name == "--chain") {
-            r.chain = true;
-            continue;
-        }
-        if (name == "--help" || name == "-h") {
-            r.help = true;
-            continue;
-        }
-        std::string value;
-        const size_t eq = name.find('=');
-        const bool inlineValue = name.rfind("--", 0) == 0 && eq != std::string::npos;
-        if (inlineValue) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
-        }
-        int file = -1;
-        for (int k = 0; k < 4; ++k) {
-            if (name == kFileOptions[k]) {
-                file = k;
-            }
-        }
-        if (file < 0 && name != "--angle" && name != "--display" && name != "--precision") {
-            err = "unknown option '" + name + "' with --matrix";
-            return false;
-        }
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) {
-                err = name + " needs a value";
-                return false;
-            }
-            value = args[++i];
-        }
-        if (file >= 0) {
-            if (value.empty()) {
-                err = name + " needs a value";
-                return false;
-            }
-            r.files[file] = value;
-            continue;
-        }
-        if (name == "--angle") {
-            if (!ParseAngle(value, r.settings.angleMode, err)) {
-                return false;
-            }
-        } else if (name == "--display") {
-            if (!ParseDisplay(value, r.settings.displayType, err)) {
-                return false;
-            }
-        } else if (!ParsePrecision(value, r.settings.precision, err)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Control characters would reach the terminal; the TABs between cells are the format's own.
 void PrintText(std::FILE* out, const std::string& text, bool keepTabs) {
@@ -118,8 +54,9 @@ void PrintText(std::FILE* out, const std::string& text, bool keepTabs) {
     std::fflush(out);
 }
 
-// The matrix text format with LF line ends.
-std::string MatrixLines(const MatrixValue& m) {
+// The matrix text format with LF line ends; with digits, each cell's number printed with that
+// many significant digits.
+std::string MatrixLines(const MatrixValue& m, int digits) {
     std::string text = "[" + std::to_string(m.rows) + "*" + std::to_string(m.cols) + "]";
     for (int r = 0; r < m.rows; ++r) {
         text += '\n';
@@ -127,7 +64,13 @@ std::string MatrixLines(const MatrixValue& m) {
             if (c > 0) {
                 text += '\t';
             }
-            text += m.At(r, c);
+            if (digits == 0) {
+                text += m.At(r, c);
+                continue;
+            }
+            char cell[64];
+            std::snprintf(cell, sizeof cell, "%.*g", digits, m.Number(r, c));
+            text += cell;
         }
     }
     return text;
@@ -139,9 +82,10 @@ public:
         : m_profile(profile),
           m_angleMode(r.settings.angleMode),
           m_chain(r.chain),
+          m_digits(r.digits),
           m_out(out),
           m_format(FormatVariants::Calculator()) {
-        m_format.m_baseMode = 1;  // the matrix calculator is always decimal
+        m_format.m_baseMode = BaseMode::kDecimal;  // the matrix calculator is always decimal
         m_format.m_displayType = r.settings.displayType;
         m_format.m_precision = r.settings.precision;
     }
@@ -158,7 +102,9 @@ public:
         MatrixStore& matrices = m_chain ? m_matrices : unchained;
         // The macros are read at each line, as "=" reads them at each press.
         const MatrixScalarRecipe recipe{
-            m_profile, MacroContext{CMacroStore(m_profile).ReadCount(), m_angleMode, 1}, m_formula};
+            m_profile,
+            MacroContext{CMacroStore(m_profile).ReadCount(), m_angleMode, BaseMode::kDecimal},
+            m_formula};
         const MatrixEqualsResult result =
             RunMatrixEquals(expression, matrices, MatrixEqualsTarget{}, recipe);
         if (!result.errorText.empty()) {
@@ -166,7 +112,7 @@ public:
             return false;
         }
         if (result.path == MatrixEqualsResult::Path::Matrix) {
-            PrintText(m_out, MatrixLines(matrices[kAnswerMatrix]), true);
+            PrintText(m_out, MatrixLines(matrices[kAnswerMatrix], m_digits), true);
             return true;
         }
         m_format.m_errorText.clear();
@@ -178,6 +124,7 @@ private:
     IProfile& m_profile;
     int m_angleMode;
     bool m_chain;
+    int m_digits;
     std::FILE* m_out;
     CNumberFormat m_format;
     CFormulaEngine m_formula;
@@ -185,61 +132,109 @@ private:
 
 }  // namespace
 
-bool IsMatrixCommand(const std::vector<std::string>& args) {
-    for (const std::string& a : args) {
-        if (a == "--") {
-            return false;
-        }
-        if (a == "--matrix") {
-            return true;
-        }
+bool ParseDigits(const std::string& text, int& digits, std::string& err) {
+    const bool number = !text.empty() && text.size() <= 2 &&
+                        text.find_first_not_of("0123456789") == std::string::npos;
+    const int value = number ? std::stoi(text) : 0;
+    if (value < 1 || value > 17) {
+        err = "invalid digits '" + text + "' (expected 1 to 17)";
+        return false;
     }
-    return false;
+    digits = value;
+    return true;
 }
 
-int RunMatrixCommand(IProfile& profile, const std::vector<std::string>& args, std::FILE* in,
-                     std::FILE* out, std::string& err) {
-    Request r;
-    r.settings = ReadCliSettings(profile);
-    if (!ParseRequest(args, r, err)) {
-        return 2;
+// A matrix file, or a stream: "-" for standard input, a pipe (<(...)) read as it comes, up
+// to a length no matrix text reaches.
+bool LoadMatrix(const std::string& path, MatrixValue& m) {
+    const bool standardInput = path == "-";
+    int fd = standardInput ? STDIN_FILENO
+                           : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return false;
     }
-    if (r.help) {
+    struct stat st {};
+    const bool stream = ::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
+                                                  (standardInput && !S_ISDIR(st.st_mode)));
+    if (!stream) {
+        if (!standardInput) {
+            ::close(fd);
+        }
+        return !S_ISDIR(st.st_mode) && !standardInput &&
+               ReadMatrixFile(path, m, MatrixReadOptions::UserFile());
+    }
+    if (!standardInput) {
+        // Opened again to wait for a writer, as a pipe given by name may have none yet.
+        ::close(fd);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) {
+            return false;
+        }
+    }
+    constexpr size_t kLongest = 1 << 20;
+    std::string bytes;
+    char buf[65536];
+    bool ok = true;
+    while (bytes.size() <= kLongest) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            ok = false;
+        }
+        if (n <= 0) {
+            break;
+        }
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    if (!standardInput) {
+        ::close(fd);
+    }
+    return ok && bytes.size() <= kLongest &&
+           ReadMatrixBytes(bytes, m, MatrixReadOptions::UserFile());
+}
+
+int RunMatrixCommand(IProfile& profile, const CliRequest& request, std::FILE* out,
+                     std::string& err) {
+    if (request.help) {
         std::fputs(kUsage, out);
-        return 0;
+        return kExitOk;
     }
+    Request r;
+    r.settings = RequestedSettings(request, profile);
+    for (int k = 0; k < 4; ++k) {
+        r.files[k] = request.matrixFiles[k];
+    }
+    r.chain = request.chain;
+    r.digits = request.matrixDigits;
+    r.expressions = request.words;
     CMatrixLines lines(profile, r, out);
     for (int k = 0; k < 4; ++k) {
         MatrixValue& m = lines.m_matrices[static_cast<size_t>(k)];
         m.rows = 1;
         m.cols = 1;
-        if (!r.files[k].empty() && !ReadMatrixFile(r.files[k], m, MatrixReadOptions::UserFile())) {
+        if (!r.files[k].empty() && !LoadMatrix(r.files[k], m)) {
             err = r.files[k] + " is invalid.";
-            return 1;
+            return kExitFailed;
         }
     }
 
     bool allOk = true;
     // One expression a line; "-" among the expressions reads them there, as tavcalc does.
     auto readInput = [&] {
-        char* line = nullptr;
-        size_t capacity = 0;
-        ssize_t read = 0;
-        while ((read = getline(&line, &capacity, in)) >= 0) {
-            size_t length = static_cast<size_t>(read);
-            if (length > 0 && line[length - 1] == '\n') {
-                --length;
-            }
-            if (length > 0 && line[length - 1] == '\r') {
-                --length;
-            }
-            allOk = lines.Run(std::string_view(line, length)) && allOk;
+        std::string readError;
+        const bool read = ReadLines(
+            STDIN_FILENO,
+            [&](char* text, size_t length) {
+                allOk = lines.Run(std::string_view(text, length)) && allOk;
+                return true;
+            },
+            [] {}, readError);
+        if (!read && err.empty()) {
+            err = readError;
         }
-        if (std::ferror(in) && err.empty()) {
-            err = std::string("cannot read standard input: ") + std::strerror(errno);
-            allOk = false;
-        }
-        std::free(line);
+        allOk = allOk && read;
     };
     if (r.expressions.empty()) {
         readInput();
@@ -251,5 +246,5 @@ int RunMatrixCommand(IProfile& profile, const std::vector<std::string>& args, st
             allOk = lines.Run(e) && allOk;
         }
     }
-    return allOk ? 0 : 1;
+    return allOk ? kExitOk : kExitFailed;
 }

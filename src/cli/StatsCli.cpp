@@ -2,48 +2,69 @@
 #include <cstdio>
 
 #include "cli/CliCommand.h"
+#include "cli/CliOptions.h"
 #include "cli/StatsCommand.h"
-#include "profile/SettingsProfile.h"
 
 namespace {
 
-int Run(const CliRun& run) {
+const CliOption kEstimates[] = {
+    {"--x", OptionArg::kValue, "VALUE", nullptr,
+     [](CliRequest& r, const std::string& v, std::string& err) {
+         double x = 0;
+         return ParseEstimate("--x", v, x, err) && (r.x = x, true);
+     }},
+    {"--y", OptionArg::kValue, "VALUE", nullptr,
+     [](CliRequest& r, const std::string& v, std::string& err) {
+         double y = 0;
+         return ParseEstimate("--y", v, y, err) && (r.y = y, true);
+     }},
+};
+
+template <bool kRegression>
+int Run(const CliRequest& r, IProfile& store) {
     std::string out;
     std::string err;
-    const int status = RunStatsCommand(run.store, run.values, out, err);
-    if (status == 2) {
-        return CliUsageError(QString::fromStdString(err));
-    }
-    if (status != 0) {
-        CliWarn(QString::fromStdString(err));
-        return status;
+    const int status = RunStatsCommand(store, kRegression, r, out, err);
+    if (!err.empty()) {
+        CliWarn(err);
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
-    return 0;
+    return status;
+}
+
+// The words of the line are FILE (MODEL FILE) only; every option takes a value, the next word
+// whatever it is.
+CliSyntax Syntax(bool regression) {
+    CliSyntax s{{DisplayOptions(), NoSettingsOptions()}, false, false, false, "", false, true};
+    if (regression) {
+        s.options.push_back(kEstimates);
+    }
+    return s;
 }
 
 }  // namespace
 
 const CliCommand& StatsCliCommand() {
     static const CliCommand command{
-        "--stats",
-        0,
-        "FILE",
+        {"--stats", 1, "FILE", false},
         "Print the one-variable statistics of data FILE (- for standard input), one "
         "result a line: the result button's caption, a TAB and the result's text.",
-        Run,
-        IsStatsCommand};
+        Syntax(false),
+        1,
+        Run<false>};
     return command;
 }
 
 const CliCommand& RegressionCliCommand() {
     static const CliCommand command{
-        "--regression",
-        0,
-        "MODEL FILE",
+        {"--regression", 2, "MODEL FILE", false,
+         [](CliRequest& r, std::string& err) {
+             return CheckRegressionModel(r.commandValues[0], err);
+         }},
         "Print the two-variable statistics of data FILE and the fit of MODEL (lin, pow, "
         "inv, log, exp or quad); --x VALUE adds Y', --y VALUE adds X' (X1' and X2').",
-        Run,
-        IsStatsCommand};
+        Syntax(true),
+        1,
+        Run<true>};
     return command;
 }

@@ -1,6 +1,8 @@
 #include "cli/StatsCommand.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "cli/CliOptions.h"
@@ -27,153 +29,102 @@ std::string Trim(const std::string& s) {
     return first == std::string::npos ? "" : s.substr(first, last - first + 1);
 }
 
-bool IsCommandWord(const std::string& word) {
-    return word == "--stats" || word == "--regression";
-}
-
-// The command word and its FILE (MODEL FILE) may stand anywhere among the options.
-bool ParseRequest(const std::vector<std::string>& args, Request& r, std::string& err) {
-    bool commandSeen = false;
-    std::string estimateOption;  // the first --x or --y, which only a regression takes
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        if (IsCommandWord(name) && !commandSeen) {
-            commandSeen = true;
-            r.regression = name == "--regression";
-            const size_t needed = r.regression ? 2 : 1;
-            size_t given = 0;
-            while (given < needed && i + 1 + given < args.size() &&
-                   args[i + 1 + given].rfind("--", 0) != 0) {
-                ++given;
-            }
-            if (given < needed) {
-                err = r.regression ? "--regression needs MODEL FILE" : "--stats needs FILE";
-                return false;
-            }
-            if (r.regression) {
-                bool known = false;
-                for (const RegressionModelInfo& m : RegressionModels()) {
-                    if (args[i + 1] == m.option) {
-                        r.model = m.model;
-                        known = true;
-                    }
-                }
-                if (!known) {
-                    err = "invalid model '" + args[i + 1] +
-                          "' (expected lin, pow, inv, log, exp or quad)";
-                    return false;
-                }
-            }
-            r.path = args[i + needed];
-            i += needed;
-            continue;
-        }
-        if (name.rfind("--", 0) != 0) {
-            err = "unexpected '" + name + "'";
-            return false;
-        }
-        std::string value;
-        const size_t eq = name.find('=');
-        if (eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else if (name != "--x" && name != "--y" && name != "--display" && name != "--precision") {
-            err = "unknown option '" + name + "'";
-            return false;
-        } else {
-            err = name + " needs a value";
-            return false;
-        }
-        if ((name == "--x" || name == "--y") && (r.regression || !commandSeen)) {
-            if (estimateOption.empty()) {
-                estimateOption = name;
-            }
-            const std::string number = Trim(value);
-            if (!IsNumberText(number)) {
-                err = "invalid " + name + " '" + value + "' (expected a number)";
-                return false;
-            }
-            (name == "--x" ? r.hasX : r.hasY) = true;
-            (name == "--x" ? r.x : r.y) = ParseCellNumber(number);
-        } else if (name == "--display") {
-            if (!ParseDisplay(value, r.displayType, err)) {
-                return false;
-            }
-        } else if (name == "--precision") {
-            if (!ParsePrecision(value, r.precision, err)) {
-                return false;
-            }
-        } else {
-            err = "unknown option '" + name + "'";
-            return false;
-        }
-    }
-    if (!r.regression && !estimateOption.empty()) {
-        err = "unknown option '" + estimateOption + "'";
-        return false;
-    }
-    return true;
-}
-
-bool ReadInput(const std::string& path, int variables, CStatList& list, std::string& reason) {
-    if (path != "-") {
-        return LoadStatFile(path, variables, list, reason);
-    }
-    return ReadStatStream(stdin, variables, list, reason);
-}
-
-}  // namespace
-
-bool IsStatsCommand(const std::vector<std::string>& args) {
-    for (const std::string& word : args) {
-        if (word == "--") {
-            return false;
-        }
-        if (IsCommandWord(word)) {
+bool FindModel(const std::string& name, RegressionModel& model) {
+    for (const RegressionModelInfo& m : RegressionModels()) {
+        if (name == m.option) {
+            model = m.model;
             return true;
         }
     }
     return false;
 }
 
-int RunStatsCommand(IProfile& profile, const std::vector<std::string>& args, std::string& out,
+// Streams the file through the statistics, so that any size takes the same little memory.
+bool ReadInput(const std::string& path, int variables, CStatistics& stats, std::string& reason) {
+    const StatRowSink sink = [&stats](std::string_view x, std::string_view y, int count) {
+        stats.AddNumberTexts(x, y, count);
+    };
+    if (path == "-") {
+        return ScanStatStream(stdin, variables, sink, reason);
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    const bool read = ScanStatStream(file, variables, sink, reason);
+    std::fclose(file);
+    return read;
+}
+
+}  // namespace
+
+bool CheckRegressionModel(const std::string& name, std::string& err) {
+    RegressionModel model = RegressionModel::Linear;
+    if (!FindModel(name, model)) {
+        err = "invalid model '" + name + "' (expected lin, pow, inv, log, exp or quad)";
+        return false;
+    }
+    return true;
+}
+
+bool ParseEstimate(const std::string& name, const std::string& value, double& number,
+                   std::string& err) {
+    const std::string text = Trim(value);
+    if (!IsNumberText(text)) {
+        err = "invalid " + name + " '" + value + "' (expected a number)";
+        return false;
+    }
+    number = ParseCellNumber(text);
+    return true;
+}
+
+int RunStatsCommand(IProfile& profile, bool regression, const CliRequest& request, std::string& out,
                     std::string& err) {
     Request r;
-    const CliSettings settings = ReadCliSettings(profile);
+    const CliSettings settings = RequestedSettings(request, profile);
     r.displayType = settings.displayType;
     r.precision = settings.precision;
-    if (!ParseRequest(args, r, err)) {
-        return 2;
+    r.regression = regression;
+    if (regression) {
+        FindModel(request.commandValues[0], r.model);
     }
+    r.path = request.commandValues.back();
+    r.hasX = request.x.has_value();
+    r.hasY = request.y.has_value();
+    r.x = request.x.value_or(0);
+    r.y = request.y.value_or(0);
     const int variables = r.regression ? 2 : 1;
-    CStatList list(variables);
+    CStatistics s(variables, r.regression ? std::vector<RegressionModel>{r.model}
+                                          : std::vector<RegressionModel>{});
     std::string reason;
-    if (!ReadInput(r.path, variables, list, reason)) {
+    if (!ReadInput(r.path, variables, s, reason)) {
         err = std::string(kFileErrorText) + ": " + (r.path == "-" ? "standard input" : r.path) +
               ": " + reason;
-        return 1;
+        return kExitFailed;
     }
 
     CNumberFormat format(FormatVariants::Statistics());
     format.m_displayType = r.displayType;
     format.m_precision = r.precision;
+    // A result that cannot be shown prints its message in its place and fails the command.
+    bool allShown = true;
     auto line = [&](const char* caption, double value) {
+        format.m_errorText.clear();
         out += caption;
         out += '\t';
         out += format.FormatNumber(value);
         out += '\n';
+        allShown = allShown && format.m_errorText.empty();
     };
 
-    const CStatistics s(list);
     line("ΣX", s.Sum(0));
     line("ΣX^2", s.SumSquares(0));
     line(r.regression ? "Mean of X" : "Arithmetic Mean of X", s.Mean(0));
     line("σ(n-1) of X", s.Deviation(0, true));
     line("σ(n) of X", s.Deviation(0, false));
     if (!r.regression) {
-        return 0;
+        return allShown ? kExitOk : kExitFailed;
     }
     line("ΣY", s.Sum(1));
     line("ΣY^2", s.SumSquares(1));
@@ -199,5 +150,5 @@ int RunStatsCommand(IProfile& profile, const std::vector<std::string>& args, std
         line("X1'", EstimateX1(fit, r.y));
         line("X2'", EstimateX2(fit, r.y));
     }
-    return 0;
+    return allShown ? kExitOk : kExitFailed;
 }

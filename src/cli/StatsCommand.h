@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliParser.h"
+
 class IProfile;
 
 // tavcalc --stats FILE
@@ -15,10 +17,14 @@ class IProfile;
 //   and X2' (quadratic only; with --y).
 // Both take --display and --precision as for expressions; the defaults come from the store.
 
-// Whether the arguments (program name left out) ask for one of these commands.
-bool IsStatsCommand(const std::vector<std::string>& args);
+// The words of the command line: MODEL is refused unless it names a model (err says so); an
+// estimate (--x, --y) must be a number as a data cell holds it.
+bool CheckRegressionModel(const std::string& name, std::string& err);
+bool ParseEstimate(const std::string& name, const std::string& value, double& number,
+                   std::string& err);
 
-// Runs it. Returns 0; 1 with err "File Error: ..." when the file cannot be read or is refused;
-// 2 with err the message of a usage error.
-int RunStatsCommand(IProfile& profile, const std::vector<std::string>& args, std::string& out,
+// Runs one of them: the request's command values are FILE, or MODEL FILE for a regression.
+// Returns kExitOk; kExitFailed when a result printed is an error text, or with err
+// "File Error: ..." (and nothing printed) when the file cannot be read or is refused.
+int RunStatsCommand(IProfile& profile, bool regression, const CliRequest& request, std::string& out,
                     std::string& err);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <cmath>
 #include <vector>
 
 #include "converter/ConverterText.h"
@@ -252,7 +253,13 @@ void CConverterDlg::OnOk() {
 void CConverterDlg::OnMem() {
     MemoryPopup popup{m_errorText.isEmpty(), m_lastResult, &m_memory};
     popup.recallMemory = [this] {
-        PutValue(FromCore(m_converter.m_format.FormatNumber(m_memory)).remove(u','));
+        const QString text = FromCore(m_converter.m_format.FormatNumber(m_memory)).remove(u',');
+        if (!std::isfinite(m_memory)) {
+            // No number to put into the value field; the message shows where results go.
+            SetCaption(m_twoLine ? kMultiLineResult : kResult, text);
+            return;
+        }
+        PutValue(text);
     };
     popup.recallMemVar = [this] {
         QString text;

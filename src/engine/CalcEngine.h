@@ -12,9 +12,9 @@
 
 struct OperatorSet;
 
-// Evaluates calculator expressions by reducing a fixed token array in place. Callers set
-// m_angleMode and m_baseMode, call Evaluate (or fill the tokens and call EvaluateTokens), then
-// read m_resultText ("" on success) and m_result.
+// Evaluates calculator expressions by reducing a fixed token array in place. Callers set the
+// angle and base modes, call Evaluate (or fill the tokens and call EvaluateTokens), then read
+// ResultText() ("" on success) and Result().
 class CCalcEngine {
 public:
     CCalcEngine();
@@ -33,6 +33,15 @@ public:
     void SetError(EngineError code, const std::string& arg) {
         SetError(static_cast<int>(code), arg);
     }
+
+    // What the next evaluation works in: an AngleMode and a BaseMode.
+    void SetAngleMode(int32_t mode) { m_angleMode = mode; }
+    void SetBaseMode(int32_t mode) { m_baseMode = mode; }
+    // The outcome of the last evaluation: ResultText() is "" with the value in Result(), or the
+    // message shown for it; Error() is 1 after a message.
+    double Result() const { return m_result; }
+    const std::string& ResultText() const { return m_resultText; }
+    int32_t Error() const { return m_error; }
 
     int32_t m_angleMode = AngleMode::kDegrees;  // an AngleMode
     double m_result = 0.0;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The arithmetic the calculation engine applies to its operands, shared by the token passes
-// and the replay of a recorded formula so that both compute the very same values. Internal to
+// and a compiled formula's operations so that both compute the very same values. Internal to
 // the engine library.
 
 namespace engine_math {

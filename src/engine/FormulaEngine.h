@@ -21,6 +21,13 @@ public:
         SetError(static_cast<int>(code), arg);
     }
 
+    // The variables the next Parse accepts (a FormulaArgs code).
+    void SetArgType(int32_t argType) { m_argType = argType; }
+    int32_t ArgType() const { return m_argType; }
+    // The outcome of the last Parse: "" or the message; Error() is 1 after a message.
+    const std::string& ResultText() const { return m_resultText; }
+    int32_t Error() const { return m_error; }
+
     std::string m_resultText;
     int32_t m_argType = FormulaArgs::kX;
     std::array<CalcToken, MAX_TOKENS> m_tokens{};

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/CalcEngine.h"
 #include "engine/EngineMath.h"
@@ -368,9 +369,9 @@ private:
 // --- The values -----------------------------------------------------------------------------
 
 // The results a rounding tie could make pow round differently from the exact value: only those
-// within this fraction of a unit in the last place of a tie are left to pow. The maths library
-// keeps pow within 0.54 units of the exact power, so beyond 1/16 of a unit from a tie it returns
-// the correctly rounded value, which the checks below compute exactly.
+// within this fraction of a unit in the last place of a tie are left to pow. glibc states a worst
+// case of 0.54 units for its pow, so beyond 1/16 of a unit from a tie it returns the correctly
+// rounded value, which the checks below find exactly.
 constexpr double kClearOfTie = (0.5 - 1.0 / 16) * 0x1p-52;
 
 // The power of two of a normal v's binade: one unit in v's last place is this times 2^-52.
@@ -386,12 +387,26 @@ bool InExactRange(double a) {
     return m > 0x1p-300 && m < 0x1p300;
 }
 
-// pow(a, two) with two == 2, as the engine computes it: a * a is the correctly rounded square
-// (the fused multiply gives its exact error), which is pow's result away from a tie.
+// x * y - p for p = x * y, to far below a unit in p's last place, without a fused multiply
+// (a call where the processor's is not assumed): each factor splits into its first 26 bits and
+// the rest, whose partial products are exact but for the last, smallest one.
+double High(double v) {
+    return std::bit_cast<double>(std::bit_cast<uint64_t>(v) & 0xFFFFFFFFF8000000u);
+}
+double ProductError(double x, double y, double p) {
+    const double xHigh = High(x);
+    const double xLow = x - xHigh;
+    const double yHigh = High(y);
+    const double yLow = y - yHigh;
+    return (((xHigh * yHigh - p) + xHigh * yLow) + xLow * yHigh) + xLow * yLow;
+}
+
+// pow(a, two) with two == 2, as the engine computes it: a * a is the correctly rounded square,
+// which is pow's result away from a tie.
 double Squared(double a, double two) {
     if (InExactRange(a)) {
         const double p = a * a;
-        const double error = std::fma(a, a, -p);
+        const double error = ProductError(a, a, p);  // a^2 - p
         if (std::fabs(error) <= kClearOfTie * BinadeOf(p) && HasFraction(p)) {
             return p;
         }
@@ -399,14 +414,14 @@ double Squared(double a, double two) {
     return std::pow(a, two);
 }
 
-// pow(a, three) with three == 3: the cube rounded once from its exact double-double parts.
+// pow(a, three) with three == 3: the cube rounded once from its double-double parts.
 double Cubed(double a, double three) {
     if (InExactRange(a)) {
         const double p = a * a;
-        const double pLow = std::fma(a, a, -p);  // a^2 = p + pLow exactly
+        const double pLow = ProductError(a, a, p);  // a^2 = p + pLow
         const double c = p * a;
-        const double cLow = std::fma(p, a, -c);  // p * a = c + cLow exactly
-        const double low = cLow + pLow * a;      // a^3 - c, to 2^-104 of c
+        const double cLow = ProductError(p, a, c);  // p * a = c + cLow
+        const double low = cLow + pLow * a;         // a^3 - c
         const double r = c + low;
         const double error = (c - r) + low;  // a^3 - r
         if (std::fabs(error) <= kClearOfTie * BinadeOf(r) && HasFraction(r)) {
@@ -421,7 +436,8 @@ double Cubed(double a, double three) {
 bool Root(const CalcFunction& sqrt, double a, bool deg, double& result) {
     if (a > 0x1p-1000 && a < 0x1p1000) {
         const double s = std::sqrt(a);
-        const double residual = std::fma(s, s, -a);  // about 2 * s * (s - root)
+        const double q = s * s;
+        const double residual = (q - a) + ProductError(s, s, q);  // about 2 * s * (s - root)
         if (std::fabs(residual) <= 2 * s * (kClearOfTie * BinadeOf(s)) && HasFraction(s)) {
             result = s;
             return true;
@@ -434,10 +450,66 @@ bool IsFinite(double v) {
     return std::isfinite(v);
 }
 
-// One operation over n columns: a is its slot, b the next one. A column whose check fails is
-// marked in failed; what it leaves in a does not matter.
-void Apply(const Op& op, double* a, const double* b, int n, bool deg, uint8_t* failed) {
+// A block's columns two at a time: the checks and the arithmetic of the simple steps compile to
+// vector instructions, a lane's failure a mask of all ones.
+using Lanes = double __attribute__((vector_size(16)));
+using LaneMask = int64_t __attribute__((vector_size(16)));
+constexpr int kLanes = 2;
+
+// Not finite: all ones where v is infinite or NaN, as IsFinite decides.
+int64_t Bad(double v) {
+    return -static_cast<int64_t>(!(std::fabs(v) <= std::numeric_limits<double>::max()));
+}
+LaneMask Bad(Lanes v) {
+    const Lanes magnitude = (Lanes)((LaneMask)v & 0x7FFFFFFFFFFFFFFF);
+    return ~(magnitude <= std::numeric_limits<double>::max());
+}
+int64_t IsZero(double v) {
+    return -static_cast<int64_t>(v == 0);
+}
+LaneMask IsZero(Lanes v) {
+    return v == 0;
+}
+double Magnitude(double v) {
+    return std::fabs(v);
+}
+Lanes Magnitude(Lanes v) {
+    return (Lanes)((LaneMask)v & 0x7FFFFFFFFFFFFFFF);
+}
+
+// failed[i] |= check(a[i], b[i]); a[i] = compute(a[i], b[i]) over N columns.
+template <int N, class Check, class Compute>
+void Lanewise(double* a, const double* b, int64_t* failed, Check check, Compute compute) {
+    if constexpr (N % kLanes == 0) {
+        for (int i = 0; i < N; i += kLanes) {
+            Lanes x;
+            Lanes y;
+            LaneMask f;
+            std::memcpy(&x, a + i, sizeof x);
+            std::memcpy(&y, b + i, sizeof y);
+            std::memcpy(&f, failed + i, sizeof f);
+            f |= check(x, y);
+            x = compute(x, y);
+            std::memcpy(a + i, &x, sizeof x);
+            std::memcpy(failed + i, &f, sizeof f);
+        }
+    } else {
+        for (int i = 0; i < N; ++i) {
+            failed[i] |= check(a[i], b[i]);
+            a[i] = compute(a[i], b[i]);
+        }
+    }
+}
+
+// One operation over N columns, of which the first n count: a is its slot, b the next one. A
+// column whose check fails is marked in failed; what it leaves in a does not matter. The steps
+// that call a function leave the columns beyond n alone.
+template <int N>
+void Apply(const Op& op, double* a, const double* b, int n, bool deg, int64_t* failed) {
     const double c = op.imm;
+    const auto none = [](auto x, auto) { return Bad(x) & 0; };
+    const auto badA = [](auto x, auto) { return Bad(x); };
+    const auto badAB = [](auto x, auto y) { return Bad(x) | Bad(y); };
     switch (op.code) {
         case Code::Constant:
         case Code::X:
@@ -465,10 +537,11 @@ void Apply(const Op& op, double* a, const double* b, int n, bool deg, uint8_t* f
                 }
             }
             break;
+        case Code::Abs:
+            Lanewise<N>(a, a, failed, badA, [](auto x, auto) { return Magnitude(x); });
+            break;
         case Code::Negate:
-            for (int i = 0; i < n; ++i) {
-                a[i] *= -1.0;
-            }
+            Lanewise<N>(a, a, failed, none, [](auto x, auto) { return x * -1.0; });
             break;
         case Code::Factorial:
             for (int i = 0; i < n; ++i) {
@@ -498,7 +571,7 @@ void Apply(const Op& op, double* a, const double* b, int n, bool deg, uint8_t* f
         case Code::PowerChecked:
             for (int i = 0; i < n; ++i) {
                 a[i] = std::pow(a[i], b[i]);
-                failed[i] |= !IsFinite(a[i]) || !IsFinite(b[i]);
+                failed[i] |= Bad(a[i]) | Bad(b[i]);
             }
             break;
         case Code::PowerOf:
@@ -513,39 +586,28 @@ void Apply(const Op& op, double* a, const double* b, int n, bool deg, uint8_t* f
                 a[i] = op.code == Code::Square || op.code == Code::SquareChecked ? Squared(a[i], c)
                        : op.code == Code::Cube || op.code == Code::CubeChecked   ? Cubed(a[i], c)
                                                                                : std::pow(a[i], c);
-                failed[i] |= checked && !IsFinite(a[i]);
+                failed[i] |= checked ? Bad(a[i]) : 0;
             }
             break;
         }
         case Code::Multiply:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]) || !IsFinite(b[i]);
-                a[i] = a[i] * b[i];
-            }
+            Lanewise<N>(a, b, failed, badAB, [](auto x, auto y) { return x * y; });
             break;
         case Code::MultiplyBy:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]);
-                a[i] = a[i] * c;
-            }
+            Lanewise<N>(a, a, failed, badA, [c](auto x, auto) { return x * c; });
             break;
         case Code::Divide:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]) || !IsFinite(b[i]) || b[i] == 0;
-                a[i] = a[i] / b[i];
-            }
+            Lanewise<N>(
+                a, b, failed, [](auto x, auto y) { return Bad(x) | Bad(y) | IsZero(y); },
+                [](auto x, auto y) { return x / y; });
             break;
         case Code::DivideBy:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]);
-                a[i] = a[i] / c;
-            }
+            Lanewise<N>(a, a, failed, badA, [c](auto x, auto) { return x / c; });
             break;
         case Code::DivideInto:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]) || a[i] == 0;
-                a[i] = c / a[i];
-            }
+            Lanewise<N>(
+                a, a, failed, [](auto x, auto) { return Bad(x) | IsZero(x); },
+                [c](auto x, auto) { return c / x; });
             break;
         case Code::Remainder:
             for (int i = 0; i < n; ++i) {
@@ -568,34 +630,19 @@ void Apply(const Op& op, double* a, const double* b, int n, bool deg, uint8_t* f
             }
             break;
         case Code::Add:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]) || !IsFinite(b[i]);
-                a[i] = a[i] + b[i];
-            }
+            Lanewise<N>(a, b, failed, badAB, [](auto x, auto y) { return x + y; });
             break;
         case Code::AddTo:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]);
-                a[i] = a[i] + c;
-            }
+            Lanewise<N>(a, a, failed, badA, [c](auto x, auto) { return x + c; });
             break;
         case Code::Subtract:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]) || !IsFinite(b[i]);
-                a[i] = a[i] - b[i];
-            }
+            Lanewise<N>(a, b, failed, badAB, [](auto x, auto y) { return x - y; });
             break;
         case Code::SubtractFrom:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]);
-                a[i] = a[i] - c;
-            }
+            Lanewise<N>(a, a, failed, badA, [c](auto x, auto) { return x - c; });
             break;
         case Code::SubtractOf:
-            for (int i = 0; i < n; ++i) {
-                failed[i] |= !IsFinite(a[i]);
-                a[i] = c - a[i];
-            }
+            Lanewise<N>(a, a, failed, badA, [c](auto x, auto) { return c - x; });
             break;
     }
 }
@@ -657,8 +704,11 @@ public:
                 }
                 case Kind::Function: {
                     const CalcFunction* f = FunctionOfCode(s.code);
-                    const bool root = f != nullptr && f->apply == &engine_functions::Sqrt;
-                    a = Add({root ? Code::Sqrt : Code::Function, a, -1, 0, f});
+                    const Code code = f == nullptr                          ? Code::Function
+                                      : f->apply == &engine_functions::Sqrt ? Code::Sqrt
+                                      : f->apply == &engine_functions::Abs  ? Code::Abs
+                                                                            : Code::Function;
+                    a = Add({code, a, -1, 0, f});
                     if (!Fold(a)) {
                         return false;
                     }
@@ -698,11 +748,11 @@ private:
         }
         double a = m_nodes[n.left].value;
         const double b = n.right >= 0 ? m_nodes[n.right].value : 0.0;
-        uint8_t failed = 0;
+        int64_t failed = 0;
         Op op;
         op.code = n.code;
         op.function = n.function;
-        Apply(op, &a, &b, 1, false, &failed);
+        Apply<1>(op, &a, &b, 1, false, &failed);
         if (failed != 0) {
             return false;
         }
@@ -813,9 +863,39 @@ private:
     std::vector<Op>& m_ops;
 };
 
+// Runs the list over N columns, of which the first n count; slot k at stack + k * N: the values
+// in stack[0..N), failed[i] set where a check failed.
+template <int N>
+void Run(const std::vector<Op>& ops, const double* x, int n, double y, double z, bool deg,
+         double* stack, int64_t* failed) {
+    for (const Op& op : ops) {
+        double* a = stack + op.slot * N;
+        switch (op.code) {
+            case Code::Constant:
+                std::fill_n(a, N, op.imm);
+                break;
+            case Code::X:
+                std::copy_n(x, N, a);
+                break;
+            case Code::Y:
+                std::fill_n(a, N, y);
+                break;
+            case Code::Z:
+                std::fill_n(a, N, z);
+                break;
+            default:
+                Apply<N>(op, a, a + N, n, deg, failed);
+                break;
+        }
+    }
+    Lanewise<N>(
+        stack, stack, failed, [](auto v, auto) { return Bad(v); }, [](auto v, auto) { return v; });
+}
+
 }  // namespace
 
 void CFormulaProgram::Compile(const CFormulaEngine& formula) {
+    m_compiled = true;
     m_ops.clear();
     m_depth = 0;
     m_tokenCount = formula.m_tokenCount;
@@ -868,31 +948,17 @@ void CFormulaProgram::Compile(const CFormulaEngine& formula) {
     }
 }
 
-void CFormulaProgram::Run(const double* x, int n, double y, double z, bool deg, double* stack,
-                          int stride, uint8_t* failed) const {
-    for (const Op& op : m_ops) {
-        double* a = stack + op.slot * stride;
-        switch (op.code) {
-            case Code::Constant:
-                std::fill_n(a, n, op.imm);
-                break;
-            case Code::X:
-                std::copy_n(x, n, a);
-                break;
-            case Code::Y:
-                std::fill_n(a, n, y);
-                break;
-            case Code::Z:
-                std::fill_n(a, n, z);
-                break;
-            default:
-                Apply(op, a, a + stride, n, deg, failed);
-                break;
-        }
+bool CFormulaProgram::CompiledFrom(const CFormulaEngine& formula) const {
+    if (!m_compiled || formula.m_tokenCount != m_tokenCount ||
+        formula.m_resultText.empty() != m_parsed) {
+        return false;
     }
-    for (int i = 0; i < n; ++i) {
-        failed[i] |= !IsFinite(stack[i]);
-    }
+    auto same = [](const CalcToken& a, const CalcToken& b) {
+        return a.op == b.op && a.isNumber == b.isNumber && a.funcCode == b.funcCode &&
+               a.priority == b.priority &&
+               std::bit_cast<uint64_t>(a.value) == std::bit_cast<uint64_t>(b.value);
+    };
+    return std::equal(m_tokens.begin(), m_tokens.end(), formula.m_tokens.begin(), same);
 }
 
 void CFormulaProgram::Fallback(CCalcEngine& engine, double x, double y, double z) const {
@@ -902,8 +968,8 @@ void CFormulaProgram::Fallback(CCalcEngine& engine, double x, double y, double z
 void CFormulaProgram::Evaluate(CCalcEngine& engine, double x, double y, double z) const {
     if (m_mode == Mode::Run && engine.m_baseMode == BaseMode::kDecimal) {
         double stack[MAX_TOKENS + 1];
-        uint8_t failed = 0;
-        Run(&x, 1, y, z, engine.m_angleMode != AngleMode::kRadians, stack, 1, &failed);
+        int64_t failed = 0;
+        Run<1>(m_ops, &x, 1, y, z, engine.m_angleMode != AngleMode::kRadians, stack, &failed);
         if (failed == 0) {
             engine.m_error = 0;
             engine.m_resultText.clear();
@@ -933,8 +999,15 @@ void CFormulaProgram::EvaluateColumns(CCalcEngine& engine, const double* x, int 
     double stack[(MAX_TOKENS + 1) * kBlock];
     for (int first = 0; first < n; first += kBlock) {
         const int m = std::min(kBlock, n - first);
-        uint8_t failed[kBlock] = {};
-        Run(x + first, m, 0, 0, deg, stack, kBlock, failed);
+        // A short last block is filled up with its first x.
+        double block[kBlock];
+        const double* xs = x + first;
+        if (m < kBlock) {
+            std::fill(std::copy_n(xs, m, block), block + kBlock, xs[0]);
+            xs = block;
+        }
+        int64_t failed[kBlock] = {};
+        Run<kBlock>(m_ops, xs, m, 0, 0, deg, stack, failed);
         for (int i = 0; i < m; ++i) {
             ok[first + i] = failed[i] == 0;
             values[first + i] = stack[i];
@@ -948,9 +1021,9 @@ std::string CFormulaProgram::Listing() const {
     }
     // The word of each code; a number operand follows it (or precedes it for "c/" and "c-").
     static constexpr const char* kWords[] = {
-        "",  "x",  "y",  "z",   "",   "sqrt", "neg", "!", "P", "C", "^^",
-        "^", "^^", "^",  "^^2", "^2", "^^3",  "^3",  "*", "*", "/", "/",
-        "/", "%",  "<<", ">>",  "+",  "+",    "-",   "-", "-",
+        "",   "x", "y",  "z",  "",    "sqrt", "abs", "neg", "!", "P", "C",
+        "^^", "^", "^^", "^",  "^^2", "^2",   "^^3", "^3",  "*", "*", "/",
+        "/",  "/", "%",  "<<", ">>",  "+",    "+",   "-",   "-", "-",
     };
     static_assert(std::size(kWords) == static_cast<size_t>(Code::SubtractOf) + 1);
     std::string text;

@@ -30,6 +30,8 @@ public:
     explicit CFormulaProgram(const CFormulaEngine& formula) { Compile(formula); }
 
     void Compile(const CFormulaEngine& formula);
+    // True when Compile was given formula's tokens and parse result (so need not run again).
+    bool CompiledFrom(const CFormulaEngine& formula) const;
 
     // EvaluateFormula(formula, engine, x, y, z) for the compiled formula. The caller has set the
     // engine's m_angleMode and m_baseMode; a base other than decimal, a formula that did not
@@ -56,6 +58,7 @@ public:
         Z,
         Function,  // a = f(a)
         Sqrt,      // the square-root function
+        Abs,
         Negate,
         Factorial,
         Permute,  // a = a P b
@@ -96,10 +99,6 @@ private:
     enum class Mode : uint8_t { Engine, Fails, Run };
 
     void Fallback(CCalcEngine& engine, double x, double y, double z) const;
-    // Runs the list over n columns, slot k at stack + k * stride (stride >= n): the values in
-    // stack[0..n), failed[i] set where a check failed.
-    void Run(const double* x, int n, double y, double z, bool deg, double* stack, int stride,
-             uint8_t* failed) const;
 
     Mode m_mode = Mode::Engine;
     std::vector<Op> m_ops;
@@ -108,4 +107,5 @@ private:
     std::vector<CalcToken> m_tokens;
     int32_t m_tokenCount = 0;
     bool m_parsed = false;
+    bool m_compiled = false;
 };

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <cerrno>
 
 #include "grapher/GraphPainter.h"
 #include "storage/SafeSave.h"
@@ -36,6 +37,20 @@ std::vector<uint8_t> GraphBitmapBytes(const QImage& image) {
 bool WriteGraphBitmap(const CGraphModel& model, const QString& path) {
     const std::vector<uint8_t> bytes = GraphBitmapBytes(RenderGraphImage(model, 1));
     return Save(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+SaveResult WriteGraphFile(const CGraphModel& model, bool png, int scale, const std::string& path) {
+    if (!png) {
+        const std::vector<uint8_t> bytes = GraphBitmapBytes(RenderGraphImage(model, 1));
+        return SafeSave(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    }
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!RenderGraphImage(model, scale).save(&buffer, "PNG")) {
+        return SaveResult{SaveFailure::kSystem, ENOMEM};
+    }
+    return SafeSave(path, {data.constData(), static_cast<size_t>(data.size())});
 }
 
 bool WriteGraphPng(const CGraphModel& model, int scale, const QString& path) {

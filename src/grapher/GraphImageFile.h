@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "grapher/GraphBitmap.h"
+#include "storage/SafeSave.h"
 
 class CGraphModel;
 
@@ -21,3 +22,7 @@ bool WriteGraphBitmap(const CGraphModel& model, const QString& path);
 
 // The same picture painted scale times larger, as a PNG file.
 bool WriteGraphPng(const CGraphModel& model, int scale, const QString& path);
+
+// One of them at a path of the file system's bytes, with the cause of a failure: the PNG at
+// scale, else the bitmap.
+SaveResult WriteGraphFile(const CGraphModel& model, bool png, int scale, const std::string& path);

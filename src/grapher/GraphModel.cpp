@@ -111,8 +111,8 @@ void CGraphModel::Resample() {
     }
     PrepareVectorUnit();
     CCalcEngine engine;
-    engine.m_baseMode = 1;
-    engine.m_angleMode = AngleMode::FromNumber(m_angleMode);
+    engine.SetBaseMode(BaseMode::kDecimal);
+    engine.SetAngleMode(AngleMode::FromNumber(m_angleMode));
     const CPixelMapper pixels(m_ranges);
     double xs[kColumns];
     for (int i = 0; i < kColumns; ++i) {
@@ -121,7 +121,10 @@ void CGraphModel::Resample() {
     for (int k = 0; k < EquationCount(); ++k) {
         // Compiled once and run over all columns, with the values EvaluateFormula would give
         // and failing where it fails.
-        const CFormulaProgram program(m_equations[k].formula);
+        CFormulaProgram& program = m_programs[k];
+        if (!program.CompiledFrom(m_equations[k].formula)) {
+            program.Compile(m_equations[k].formula);
+        }
         double values[kColumns];
         bool ok[kColumns];
         program.EvaluateColumns(engine, xs, kColumns, values, ok);
@@ -151,13 +154,13 @@ std::string CGraphModel::EvaluateEquation(int k, double x, double& result) const
         return kOutOfRangeText;
     }
     CCalcEngine engine;
-    engine.m_baseMode = 1;
-    engine.m_angleMode = AngleMode::FromNumber(m_angleMode);
+    engine.SetBaseMode(BaseMode::kDecimal);
+    engine.SetAngleMode(AngleMode::FromNumber(m_angleMode));
     EvaluateFormula(m_equations[k].formula, engine, x);
-    if (engine.m_resultText.empty()) {
-        result = engine.m_result;
+    if (engine.ResultText().empty()) {
+        result = engine.Result();
     }
-    return engine.m_resultText;
+    return engine.ResultText();
 }
 
 std::vector<PointPosition> CGraphModel::DataPointPixels() const {

@@ -6,6 +6,7 @@
 
 #include "engine/AngleMode.h"
 #include "engine/FormulaEngine.h"
+#include "engine/FormulaProgram.h"
 #include "grapher/GraphGeometry.h"
 
 class CNumberFormat;
@@ -54,6 +55,32 @@ public:
     // Appends an equation (ignored beyond three); the formula must have parsed.
     void AddEquation(std::string title, const CFormulaEngine& parsed);
 
+    // What the caller hands over.
+    void SetAngleMode(int32_t mode) { m_angleMode = mode; }
+    void SetGivenRanges(const GraphRanges& ranges) { m_givenRanges = ranges; }
+    void SetGrid(bool on) { m_grid = on; }
+    void SetLine(bool on) { m_line = on; }
+    void SetCoordinates(bool on) { m_coordinates = on; }
+    void ShowDataPoints(bool on) { m_dataPointsOn = on; }
+    void SetDataPoints(std::vector<GraphPoint> points) { m_dataPoints = std::move(points); }
+    int32_t Angle() const { return m_angleMode; }
+    const GraphRanges& GivenRanges() const { return m_givenRanges; }
+    bool Grid() const { return m_grid; }
+    bool Line() const { return m_line; }
+    bool Coordinates() const { return m_coordinates; }
+    bool DataPointsShown() const { return m_dataPointsOn; }
+    const std::vector<GraphPoint>& DataPoints() const { return m_dataPoints; }
+    const GraphEquation& Equation(int k) const { return m_equations[static_cast<size_t>(k)]; }
+
+    // What the view and the sampling make of it.
+    void SetRanges(const GraphRanges& ranges) { m_ranges = ranges; }
+    void SetRangeLabels(const std::array<std::string, 4>& labels) { m_rangeLabels = labels; }
+    const GraphRanges& Ranges() const { return m_ranges; }
+    const std::array<std::string, 4>& RangeLabels() const { return m_rangeLabels; }
+    const CurveSamples& Samples(int k) const { return m_samples[static_cast<size_t>(k)]; }
+    int VerticalAxis() const { return m_verticalAxis; }
+    int HorizontalAxis() const { return m_horizontalAxis; }
+
     // Maintained by the view.
     GraphRanges m_ranges;                      // the window now shown
     std::array<std::string, 4> m_rangeLabels;  // x min, x max, y min, y max as shown
@@ -80,4 +107,8 @@ public:
     std::vector<PointPosition> DataPointPixels() const;
 
     int EquationCount() const;  // m_equationCount clamped to 0..3
+
+private:
+    // The equations compiled by the last sampling pass, compiled again when one has changed.
+    std::array<CFormulaProgram, kMaxEquations> m_programs;
 };

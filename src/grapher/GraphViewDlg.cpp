@@ -330,7 +330,7 @@ void CGraphViewDlg::OnInitDialog() {
         equations->addItem(QString::fromStdString(m_model.m_equations[k].title));
     }
     equations->setCurrentIndex(equations->count() > 0 ? 0 : -1);
-    SetCaption(kAngle, AngleMode::Caption(AngleMode::FromNumber(m_model.m_angleMode)));
+    SetCaption(kAngle, AngleMode::Caption(AngleMode::FromNumber(m_model.Angle())));
     update();
     OnCal();
 }
@@ -538,8 +538,8 @@ void CGraphViewDlg::OnStylusUp(QPoint point) {
 }
 
 void CGraphViewDlg::OnSaveGraph() {
-    const QString path =
-        m_host.GetSaveFileName(QStringLiteral("Save As"), QStringLiteral("BMP(*.bmp)"), QString());
+    const QString path = m_host.GetSaveFileName(
+        QStringLiteral("Save As"), QStringLiteral("BMP(*.bmp)"), QStringLiteral("bmp"));
     if (path.isEmpty()) {
         return;
     }

@@ -14,6 +14,7 @@
 #include "modes/AngleKey.h"
 #include "modes/CommandBar.h"
 #include "modes/Commands.h"
+#include "modes/HistoryPopup.h"
 #include "modes/LineKeys.h"
 #include "modes/TextCrossing.h"
 #include "platform/Caption.h"
@@ -392,10 +393,10 @@ bool CGrapherDlg::OnAdd() {
         FocusFormula();
         return false;
     }
-    m_formula.m_argType = FormulaArgs::kX;
+    m_formula.SetArgType(FormulaArgs::kX);
     m_formula.Parse(ToEngineText(text));
-    if (!m_formula.m_resultText.empty()) {
-        ShowError(FromEngineText(m_formula.m_resultText));
+    if (!m_formula.ResultText().empty()) {
+        ShowError(FromEngineText(m_formula.ResultText()));
         FocusFormula();
         return false;
     }
@@ -446,20 +447,9 @@ void CGrapherDlg::OnEquationChosen() {
 }
 
 void CGrapherDlg::OnHistory() {
-    const auto& entries = m_history.Entries();
-    if (entries.empty()) {
-        FocusFormula();
-        return;
-    }
-    std::vector<MenuItem> items;
-    for (int i = m_history.Count() - 1; i >= 0; --i) {
-        const QString e = QString::fromStdString(entries[static_cast<size_t>(i)]);
-        items.push_back({i + 1, Shortened(e, 20, 17)});
-    }
-    const int chosen = m_host.TrackPopupMenu(items, QPoint(147, 175), PopupAlign::Right);
-    if (chosen >= 1 && chosen <= m_history.Count()) {
-        ::InsertText(m_formulaField,
-                     QString::fromStdString(entries[static_cast<size_t>(chosen - 1)]));
+    if (const std::string* entry =
+            RunHistoryPopup(m_host, m_history, QPoint(147, 175), PopupAlign::Right)) {
+        ::InsertText(m_formulaField, QString::fromStdString(*entry));
     }
     FocusFormula();
 }
@@ -531,23 +521,23 @@ void CGrapherDlg::OnPlot() {
     CGraphViewDlg view(m_profile, m_host, m_screen, this);
     for (int k = 0; k < EquationCount(); ++k) {
         const QString text = m_equations->itemText(k);
-        m_formula.m_argType = FormulaArgs::kX;
+        m_formula.SetArgType(FormulaArgs::kX);
         m_formula.Parse(ToEngineText(text));
-        if (!m_formula.m_resultText.empty()) {
+        if (!m_formula.ResultText().empty()) {
             m_equations->setCurrentIndex(k);
             m_formulaField->setText(text);
-            ShowError(Shortened(text, 7, 5) + " : " + FromEngineText(m_formula.m_resultText));
+            ShowError(Shortened(text, 7, 5) + " : " + FromEngineText(m_formula.ResultText()));
             FocusFormula();
             return;
         }
         view.m_model.AddEquation(CGraphModel::TitlePrefix(k) + text.toStdString(), m_formula);
     }
-    view.m_model.m_angleMode = m_angleMode;
-    view.m_model.m_givenRanges = ranges;
-    view.m_model.m_grid = IsControlChecked(kGrid);
-    view.m_model.m_line = IsControlChecked(kLine);
-    view.m_model.m_coordinates = IsControlChecked(kCoordinates);
-    view.m_model.m_dataPointsOn = false;
+    view.m_model.SetAngleMode(m_angleMode);
+    view.m_model.SetGivenRanges(ranges);
+    view.m_model.SetGrid(IsControlChecked(kGrid));
+    view.m_model.SetLine(IsControlChecked(kLine));
+    view.m_model.SetCoordinates(IsControlChecked(kCoordinates));
+    view.m_model.ShowDataPoints(false);
     m_host.RunModal(view);
     m_formula.ClearTokens();
     FocusFormula();

@@ -37,14 +37,14 @@ MacroSaveCheck CheckMacroSave(const CMacroStore& store, int count, int editedInd
     if (fields.type.empty()) {
         return {"Argument Type is NULL", MacroField::Type};
     }
-    formula.m_argType = MacroArgType(fields.type);
+    formula.SetArgType(MacroArgType(fields.type));
     fields.formula = TrimSpaces(fields.formula);
     if (fields.formula.empty()) {
         return {"Macro Expression is NULL", MacroField::Formula};
     }
     formula.Parse(fields.formula);
-    if (!formula.m_resultText.empty()) {
-        return {formula.m_resultText, MacroField::Formula};
+    if (!formula.ResultText().empty()) {
+        return {formula.ResultText(), MacroField::Formula};
     }
     return {};
 }

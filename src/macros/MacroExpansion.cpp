@@ -72,10 +72,10 @@ bool SplitAtComma(const std::string& args, std::string& head, std::string& rest)
 
 bool EvaluateArgument(CCalcEngine& engine, const MacroContext& context, const std::string& text,
                       double& value) {
-    engine.m_angleMode = context.angleMode;
+    engine.SetAngleMode(context.angleMode);
     engine.Evaluate(text);
-    value = engine.m_result;
-    return engine.m_resultText.empty();
+    value = engine.Result();
+    return engine.ResultText().empty();
 }
 
 // One call at pos of expression: its value text and the closing index, or the message. The
@@ -125,16 +125,16 @@ std::string EvaluateCall(const std::string& expression, long pos, char secondCha
         }
     }
 
-    formula.m_argType = argType;
+    formula.SetArgType(argType);
     formula.Parse(store.GetMacroFormula(index));
-    if (!formula.m_resultText.empty()) {
+    if (!formula.ResultText().empty()) {
         return kFormulaError;
     }
     EvaluateFormula(formula, engine, values[0], values[1], values[2]);
-    if (!engine.m_resultText.empty()) {
-        return engine.m_resultText;
+    if (!engine.ResultText().empty()) {
+        return engine.ResultText();
     }
-    valueText = MacroValueText(engine.m_result, context.baseMode);
+    valueText = MacroValueText(engine.Result(), context.baseMode);
     return "";
 }
 
@@ -165,7 +165,7 @@ MacroExpansion ExpandMacroCalls(std::string expression, IProfile& profile,
                                 const MacroContext& context, CFormulaEngine& formula,
                                 CCalcEngine& engine) {
     MacroExpansion out;
-    engine.m_baseMode = context.baseMode;
+    engine.SetBaseMode(context.baseMode);
     std::string::size_type found = expression.find("M:");
     if (found == std::string::npos) {
         out.expression = std::move(expression);
@@ -209,7 +209,7 @@ MacroExpansion ExpandMacroCalls(std::string expression, IProfile& profile,
 std::string EvaluateWithMacros(const std::string& expression, IProfile& profile,
                                const MacroContext& context, CFormulaEngine& formula,
                                CCalcEngine& engine, bool* macroFailed) {
-    engine.m_baseMode = context.baseMode;
+    engine.SetBaseMode(context.baseMode);
     const MacroExpansion expansion =
         ExpandMacroCalls(expression, profile, context, formula, engine);
     std::string errorText = expansion.errorText;
@@ -219,9 +219,9 @@ std::string EvaluateWithMacros(const std::string& expression, IProfile& profile,
     // An empty text has no value text to equal: the engine refuses it.
     if (errorText.empty() &&
         (expansion.valueText.empty() || expansion.expression != expansion.valueText)) {
-        engine.m_angleMode = context.angleMode;
+        engine.SetAngleMode(context.angleMode);
         engine.Evaluate(expansion.expression);
-        errorText = engine.m_resultText;
+        errorText = engine.ResultText();
     }
     formula.ClearTokens();
     return errorText;

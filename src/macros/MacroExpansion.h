@@ -27,7 +27,7 @@ struct MacroContext {
 // arguments are evaluated with engine, the record's formula is parsed by formula and evaluated
 // by engine with the arguments put in. The records are read from profile at each call. Stops at
 // the first error. After a call that made up the whole expression (expression == valueText),
-// engine.m_result holds that call's full value.
+// engine.Result() holds that call's full value.
 //
 // The value goes back as the shortest text that reads back as the same double (see
 // MacroValueText), so 0+M:f(1) with f = x/3 keeps every digit.
@@ -37,7 +37,7 @@ MacroExpansion ExpandMacroCalls(std::string expression, IProfile& profile,
 
 // Steps 5 to 8 of "=" for the calculator, the matrix dialog's scalar path and tavcalc:
 // ExpandMacroCalls, then, unless the whole expression was one call, Evaluate of the rewritten
-// text with the context's angle and base modes. Returns "" with the value in engine.m_result,
+// text with the context's angle and base modes. Returns "" with the value in engine.Result(),
 // or the message to show. The caller has removed the leading blanks and refused an empty text.
 // The formula engine's tokens are cleared on return. With macroFailed, it tells whether the
 // message came from a macro call rather than from the rewritten expression (the calculator

@@ -2,6 +2,7 @@
 
 #include "matrix/MatrixDlg.h"
 #include "matrix/MatrixText.h"
+#include "modes/TextCrossing.h"
 #include "platform/ExpressionLine.h"
 #include "platform/GridCtrl.h"
 
@@ -46,7 +47,7 @@ bool CMatrixDlg::CommitCell(int row, int col, const QString& text) {
         m_grid->SetItemText(row, col, QString());
         return true;
     }
-    const std::string narrow = Narrow(expression);
+    const std::string narrow = ToEngineText(expression);
     if (NamesMatrix(narrow)) {
         ShowError(QStringLiteral("A matrix cell takes a number."));
         return false;
@@ -55,10 +56,10 @@ bool CMatrixDlg::CommitCell(int row, int col, const QString& text) {
     const MatrixScalarRecipe recipe{m_profile, MacroContext{m_macroCount, m_angleMode, m_baseMode},
                                     m_formula};
     const MatrixEqualsResult result = RunMatrixEquals(narrow, m_matrices, target, recipe);
-    m_errorText = Widen(result.errorText);
+    m_errorText = FromEngineText(result.errorText);
     if (!m_errorText.isEmpty()) {
         m_lastResult = 0;
-        ShowError(Widen(result.message));
+        ShowError(FromEngineText(result.message));
         return false;
     }
     StoreScalar(result, target);

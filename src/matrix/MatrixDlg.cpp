@@ -1,5 +1,7 @@
 #include "matrix/MatrixDlg.h"
 
+#include <memory>
+
 #include "matrix/MatrixText.h"
 #include "modes/LineKeys.h"
 
@@ -8,8 +10,11 @@
 #include <QTextCursor>
 
 #include "macros/MacroStore.h"
+#include "matrix/MatrixState.h"
+#include "modes/AngleKey.h"
 #include "modes/Commands.h"
 #include "modes/ConfigDlg.h"
+#include "modes/TextCrossing.h"
 #include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/ExpressionLine.h"
@@ -46,7 +51,8 @@ struct KeyCommand {
 
 CMatrixDlg::CMatrixDlg(const ModeContext& context)
     : CModeDlg(MatrixControls(), MenuResource(MenuRes::kMatrix), context),
-      m_shownFormat(FormatVariants::MatrixFull()) {
+      m_shownFormat(FormatVariants::MatrixFull()),
+      m_statePath(MatrixStatePath()) {
     m_configDlg = std::make_unique<CConfigDlg>(m_profile, m_host, m_screen, this);
     m_line = ControlAs<QPlainTextEdit>(kExpression);
     m_grid = dynamic_cast<CGridCtrl*>(Control(kGrid));
@@ -58,9 +64,9 @@ CMatrixDlg::CMatrixDlg(const ModeContext& context)
     }
     OnCommand(kTabs, [this] { OnTabChange(); });
     SetUpCellEditing();
-    CLineKeys::Attach(
-        m_line, {[this] { OnKey(kClear); }, [this] { return static_cast<int>(m_history.size()); },
-                 [this](int i) { return m_history[static_cast<size_t>(i)]; }});
+    CLineKeys::Attach(m_line,
+                      {[this] { OnKey(kClear); }, [this] { return m_history.Count(); },
+                       [this](int i) { return QString::fromStdString(m_history.Entry(i + 1)); }});
     ColorKeys();
     InitDialog();
 }
@@ -77,30 +83,11 @@ int CMatrixDlg::Clamp(int value, int low, int high) const {
     return value < low ? low : (value > high ? high : value);
 }
 
-std::string CMatrixDlg::Narrow(const QString& text) {
-    std::string out;
-    out.reserve(static_cast<size_t>(text.size()));
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        out += u > 0xff ? '?' : static_cast<char>(u);
-    }
-    return out;
-}
-
-QString CMatrixDlg::Widen(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void CMatrixDlg::OnInitDialog() {
     m_macroCount = CMacroStore(m_profile).ReadCount();
-    m_angleMode = m_profile.GetProfileInt("Config", "Angle Type", 1) == 1 ? 1 : 2;
-    SetCaption(kAngle, m_angleMode == 1 ? "DEG" : "RAD");
-    const int count = ReadProfileCount(m_profile, "MHistory", "CalMHistoryCount", 20);
-    m_history.clear();
-    for (int i = 1; i <= count; ++i) {
-        m_history.push_back(QString::fromStdString(
-            m_profile.GetProfileString("MHistory", "CalMHistory" + std::to_string(i), "")));
-    }
+    m_angleMode = AngleMode::Read(m_profile);
+    ShowAngleMode(*this, kAngle, m_angleMode);
+    m_history.Load(m_profile);
     m_classPos = m_profile.GetProfileInt("Convert", "ClassPos", -1);
     m_inputTypePos = m_profile.GetProfileInt("Convert", "InputTypePos", -1);
     m_outputTypePos = m_profile.GetProfileInt("Convert", "OutputTypePos", -1);
@@ -119,7 +106,9 @@ void CMatrixDlg::OnInitDialog() {
         m_matrices[static_cast<size_t>(k)].cols = c.m_matrixDefaultCols;
         ResetWidths(k);
     }
-    m_baseMode = 1;
+    // The matrices as the mode was last left; a damaged file is set aside without a word.
+    LoadMatrixState(m_statePath, m_matrices);
+    m_baseMode = BaseMode::kDecimal;
     m_shownMatrix = 0;
     m_grid->SetCellBackground(QColor(255, 255, 224));
     m_grid->SetFontHeight(13);
@@ -130,15 +119,12 @@ void CMatrixDlg::OnInitDialog() {
 }
 
 void CMatrixDlg::SaveSettings() {
-    m_profile.WriteProfileInt("Config", "Angle Type", m_angleMode);
+    AngleMode::Write(m_profile, m_angleMode);
     m_profile.WriteProfileInt("Convert", "ClassPos", m_classPos);
     m_profile.WriteProfileInt("Convert", "InputTypePos", m_inputTypePos);
     m_profile.WriteProfileInt("Convert", "OutputTypePos", m_outputTypePos);
-    m_profile.WriteProfileInt("MHistory", "CalMHistoryCount", static_cast<int>(m_history.size()));
-    for (size_t i = 0; i < m_history.size(); ++i) {
-        m_profile.WriteProfileString("MHistory", "CalMHistory" + std::to_string(i + 1),
-                                     m_history[i].toStdString());
-    }
+    m_history.Save(m_profile);
+    SaveMatrixState(m_statePath, m_matrices);
 }
 
 void CMatrixDlg::Rescale(const CLogicalScreen& screen) {
@@ -251,39 +237,34 @@ void CMatrixDlg::ApplyEdit(const MatrixEdit& edit) {
 }
 
 void CMatrixDlg::OnAngle() {
-    m_angleMode = m_angleMode == 1 ? 2 : 1;
-    SetCaption(kAngle, m_angleMode == 1 ? "DEG" : "RAD");
+    ToggleAngleMode(*this, kAngle, m_angleMode);
 }
 
 void CMatrixDlg::OnClearLine() {
     m_line->clear();
 }
 
-void CMatrixDlg::OnBackspace() {
+// "BS" and "DEL": the selection, else the character on that side of the caret.
+void CMatrixDlg::RemoveBesideCaret(bool before) {
     QTextCursor c = m_line->textCursor();
     if (!c.hasSelection()) {
-        c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        c.movePosition(before ? QTextCursor::PreviousCharacter : QTextCursor::NextCharacter,
+                       QTextCursor::KeepAnchor);
     }
     c.removeSelectedText();
     m_line->setTextCursor(c);
+}
+
+void CMatrixDlg::OnBackspace() {
+    RemoveBesideCaret(true);
 }
 
 void CMatrixDlg::OnDeleteKey() {
-    QTextCursor c = m_line->textCursor();
-    if (!c.hasSelection()) {
-        c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-    }
-    c.removeSelectedText();
-    m_line->setTextCursor(c);
+    RemoveBesideCaret(false);
 }
 
 void CMatrixDlg::OnEquals() {
-    m_expression = m_line->toPlainText();
-    qsizetype blanks = 0;
-    while (blanks < m_expression.size() && m_expression[blanks] == ' ') {
-        ++blanks;
-    }
-    m_expression.remove(0, blanks);
+    m_expression = WithoutLeadingBlanks(m_line->toPlainText());
     MatrixEqualsTarget target;
     target.matrix = SelectedTab();
     const QPoint cell = m_grid->GetFocusCell();
@@ -291,10 +272,30 @@ void CMatrixDlg::OnEquals() {
         target.row = cell.x() - 1;
         target.col = cell.y() - 1;
     }
-    const MatrixScalarRecipe recipe{m_profile, MacroContext{m_macroCount, m_angleMode, m_baseMode},
-                                    m_formula};
-    const MatrixEqualsResult result =
-        RunMatrixEquals(Narrow(m_expression), m_matrices, target, recipe);
+    const std::string line = ToEngineText(m_expression);
+    MatrixEqualsResult result;
+    if (NamesMatrix(line)) {
+        // A matrix evaluation runs off the window, on a copy of the matrices; cancelled, it
+        // leaves everything as it was.
+        struct Work {
+            MatrixStore matrices;
+            MatrixEqualsResult result;
+        };
+        auto work = std::make_shared<Work>(Work{m_matrices, {}});
+        if (!Host().RunLongWork(QStringLiteral("Calculating..."),
+                                [work, line](const std::atomic<bool>&) {
+                                    work->result = RunMatrixPath(line, work->matrices);
+                                })) {
+            FocusLine();
+            return;
+        }
+        m_matrices = std::move(work->matrices);
+        result = std::move(work->result);
+    } else {
+        const MatrixScalarRecipe recipe{
+            m_profile, MacroContext{m_macroCount, m_angleMode, m_baseMode}, m_formula};
+        result = RunMatrixEquals(line, m_matrices, target, recipe);
+    }
     switch (result.path) {
         case MatrixEqualsResult::Path::Matrix:
             ShowMatrixOutcome(result);
@@ -310,18 +311,19 @@ void CMatrixDlg::OnEquals() {
 
 void CMatrixDlg::ShowMatrixOutcome(const MatrixEqualsResult& result) {
     if (!result.ranEngine) {
-        ShowError(Widen(result.message));
+        ShowError(FromEngineText(result.message));
         FocusLine();
         return;
     }
-    m_errorText = Widen(result.errorText);
+    m_errorText = FromEngineText(result.errorText);
     if (m_errorText.isEmpty()) {
         SelectTab(kAnswer);
         ShowMatrix(kAnswer, true);
         EnableMatrixButtons(kAnswer);
     } else {
         m_lastResult = 0;
-        ShowError(Widen(result.message));
+        m_hasResult = false;
+        ShowError(FromEngineText(result.message));
     }
     AddHistory(m_expression);
     FocusLine(true);
@@ -329,10 +331,11 @@ void CMatrixDlg::ShowMatrixOutcome(const MatrixEqualsResult& result) {
 
 void CMatrixDlg::ShowScalarOutcome(const MatrixEqualsResult& result,
                                    const MatrixEqualsTarget& target) {
-    m_errorText = Widen(result.errorText);
+    m_errorText = FromEngineText(result.errorText);
     if (!m_errorText.isEmpty()) {
         m_lastResult = 0;
-        ShowError(Widen(result.message));
+        m_hasResult = false;
+        ShowError(FromEngineText(result.message));
         FocusLine(true);
         return;
     }
@@ -347,13 +350,14 @@ void CMatrixDlg::ShowScalarOutcome(const MatrixEqualsResult& result,
 
 void CMatrixDlg::StoreScalar(const MatrixEqualsResult& result, const MatrixEqualsTarget& target) {
     m_lastResult = result.value;
+    m_hasResult = true;
     if (result.cellWritten) {
         const int row = target.row + 1;
         const int col = target.col + 1;
-        const std::string& stored =
-            m_matrices[static_cast<size_t>(target.matrix)].At(target.row, target.col);
-        // The exact value, not its storage form, until cells carry their numbers.
-        m_grid->SetItemText(row, col, FormatShown(result.value));
+        const MatrixValue& m = m_matrices[static_cast<size_t>(target.matrix)];
+        const std::string& stored = m.At(target.row, target.col);
+        // Shown from the store, where the route wrote the value with its number.
+        m_grid->SetItemText(row, col, ShownCell(m, target.row, target.col));
         m_grid->RedrawCell(row, col);
         m_grid->EnsureVisible(row, col);
         if (stored == kOutOfRangeText) {
@@ -363,13 +367,7 @@ void CMatrixDlg::StoreScalar(const MatrixEqualsResult& result, const MatrixEqual
 }
 
 void CMatrixDlg::AddHistory(const QString& text) {
-    if (!m_history.empty() && m_history.back() == text) {
-        return;
-    }
-    if (m_history.size() == 20) {
-        m_history.erase(m_history.begin());
-    }
-    m_history.push_back(text);
+    m_history.AddHistory(text.toStdString());
 }
 
 void CMatrixDlg::OnConfig() {
@@ -384,4 +382,12 @@ void CMatrixDlg::OnConfig() {
 void CMatrixDlg::OnEditMacro() {
     RunMacroEditor(m_macroCount);
     FocusLine();
+}
+
+std::vector<QString> CMatrixDlg::History() const {
+    std::vector<QString> entries;
+    for (const std::string& e : m_history.Entries()) {
+        entries.push_back(QString::fromStdString(e));
+    }
+    return entries;
 }

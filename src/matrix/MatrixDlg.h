@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "engine/FormulaEngine.h"
+#include "format/BaseMode.h"
 #include "format/NumberFormat.h"
 #include "matrix/MatrixKeypad.h"
 #include "matrix/MatrixRoute.h"
 #include "matrix/MatrixValue.h"
+#include "modes/AngleSetting.h"
 #include "modes/ModeDlg.h"
+#include "modes/ModeHistory.h"
 
 class CConfigDlg;
 class CGridCtrl;
@@ -60,15 +63,17 @@ public:
     CGridCtrl* Grid() const { return m_grid; }
     QPlainTextEdit* ExpressionLine() const { return m_line; }
     int SelectedTab() const;
-    const std::vector<QString>& History() const { return m_history; }
+    // The history's entries, oldest first.
+    std::vector<QString> History() const;
     // The matrix display form of a value (the grid's cells).
     QString FormatShown(double v);
 
     QString m_expression;
     QString m_errorText;
     double m_lastResult = 0;
-    int m_angleMode = 1;
-    int m_baseMode = 1;
+    bool m_hasResult = false;  // a scalar "=" has given m_lastResult
+    int32_t m_angleMode = AngleMode::kDegrees;
+    int32_t m_baseMode = BaseMode::kDecimal;  // always DEC here
     int m_macroCount = 0;
     CFormulaEngine m_formula;
     std::unique_ptr<CConfigDlg> m_configDlg;
@@ -100,6 +105,7 @@ private:
     void OnClearLine();
     void OnBackspace();
     void OnDeleteKey();
+    void RemoveBesideCaret(bool before);
     void OnHistory();
     void OnMVar();
     void OnOpers();
@@ -124,7 +130,7 @@ private:
     void ResetWidths(int k);
     void SetGridShape(int rows, int cols);
     void FillGrid(int k);
-    QString ShownCell(const std::string& text);
+    QString ShownCell(const MatrixValue& m, int row, int col);
     void ApplyWidths(int k);
     void EnableMatrixButtons(int k);
     void SelectTab(int k);
@@ -143,12 +149,10 @@ private:
     void FocusLine(bool selectAll = false);
     void ColorKeys();
     int Clamp(int value, int low, int high) const;
-    // Texts between the widgets and the engines: one byte a character, "?" beyond one byte.
-    static std::string Narrow(const QString& text);
-    static QString Widen(const std::string& text);
 
     QPlainTextEdit* m_line = nullptr;
     CGridCtrl* m_grid = nullptr;
-    std::vector<QString> m_history;
+    CModeHistory m_history{ProfileKeys::kMatrixHistory};
     CNumberFormat m_shownFormat;
+    std::string m_statePath;  // where the matrices are kept between visits; "" for nowhere
 };

@@ -3,10 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "format/CellNumber.h"
 #include "format/NumberFormat.h"
-#include "matrix/MatrixFile.h"
-
-const char* const kScratchWriteFailed = "System Error : Check your freespace on PDA";
 
 namespace {
 
@@ -31,18 +29,21 @@ std::string RunText(std::string_view text, size_t start, size_t end) {
 }
 
 const char* ArgumentMessage(int32_t code) {
-    switch (code) {
-        case kInverse:
-            return "[Matrix Inverse] Matrix Argument Error";
-        case kTranspose:
-            return "[Matrix Transpose] Matrix Argument Error";
-        case kLinearEquation:
-            return "[Matrix Linear Equation] Matrix Argument Error";
-        case kDeterminant:
-            return "[Matrix Determinant] Matrix Argument Error";
-        default:
-            return "[Matrix Triangular] Matrix Argument Error";
+    static constexpr struct {
+        int32_t code;
+        const char* message;
+    } kMessages[] = {
+        {kInverse, "[Matrix Inverse] Matrix Argument Error"},
+        {kTranspose, "[Matrix Transpose] Matrix Argument Error"},
+        {kLinearEquation, "[Matrix Linear Equation] Matrix Argument Error"},
+        {kDeterminant, "[Matrix Determinant] Matrix Argument Error"},
+    };
+    for (const auto& m : kMessages) {
+        if (m.code == code) {
+            return m.message;
+        }
     }
+    return "[Matrix Triangular] Matrix Argument Error";
 }
 
 }  // namespace
@@ -52,14 +53,7 @@ CMatrixEngine::CMatrixEngine()
                    {"transpose", kTranspose},
                    {"linearequation", kLinearEquation},
                    {"determinant", kDeterminant},
-                   {"triangular", kTriangular}}},
-      m_ownScratch(std::make_unique<CScratchDirectory>()),
-      m_scratch(m_ownScratch.get()) {}
-
-CMatrixEngine::CMatrixEngine(IScratchFiles& scratch) : CMatrixEngine() {
-    m_ownScratch.reset();
-    m_scratch = &scratch;
-}
+                   {"triangular", kTriangular}}} {}
 
 CMatrixEngine::~CMatrixEngine() = default;
 
@@ -108,6 +102,8 @@ void CMatrixEngine::Reset() {
     for (MatrixToken& t : m_tokens) {
         t = MatrixToken{};
     }
+    m_held.clear();
+    m_inputRead.fill(false);
 }
 
 void CMatrixEngine::Evaluate(std::string_view expression) {
@@ -126,22 +122,8 @@ void CMatrixEngine::Evaluate(std::string_view expression) {
     if (m_error == 0) {
         ResultStep();
     }
-    if (m_error != 0) {
-        DeleteScratchFiles();
-    }
-    m_scratch->Finish();
+    m_held.clear();
 }
-
-void CMatrixEngine::DeleteScratchFiles() {
-    for (int i = 0; i < m_tokenCount; ++i) {
-        if (!m_tokens[i].fileName.empty()) {
-            m_scratch->Delete(m_tokens[i].fileName);
-            m_tokens[i].fileName.clear();
-        }
-    }
-}
-
-// ---- tokenizer
 
 bool CMatrixEngine::Push(char op, int32_t operandType, int32_t funcCode, int32_t priority,
                          double value) {
@@ -225,8 +207,11 @@ bool CMatrixEngine::TakeNumber(std::string_view text, size_t& pos) {
     for (size_t i = start; i < pos; ++i) {
         number += Lower(text[i]);
     }
-    return Push(0, kNumberOperand, 0, MatrixTokenPriority::kOperandOrComma,
-                ParseCellNumber(number));
+    if (!Push(0, kNumberOperand, 0, MatrixTokenPriority::kOperandOrComma, 0.0)) {
+        return false;
+    }
+    m_tokens[m_tokenCount - 1].number = TextQuantity(number);
+    return true;
 }
 
 bool CMatrixEngine::TakeMatrixName(std::string_view text, size_t& pos) {
@@ -281,8 +266,6 @@ bool CMatrixEngine::TakeWord(std::string_view text, size_t& pos) {
     return true;
 }
 
-// ---- syntax check
-
 void CMatrixEngine::CheckSyntax() {
     int depth = 0;
     bool closedTooEarly = false;
@@ -333,8 +316,6 @@ void CMatrixEngine::CheckSyntax() {
     }
 }
 
-// ---- evaluation
-
 int CMatrixEngine::FindOperandBefore(int i, int first) const {
     for (int k = i; k >= first && k >= 0; --k) {
         if (IsOperand(k)) {
@@ -363,39 +344,73 @@ bool CMatrixEngine::Operands(int i, int first, int last, int& left, int& right) 
     return true;
 }
 
-bool CMatrixEngine::ReadOperand(int i, MatrixValue& m) {
+const MatrixValue* CMatrixEngine::TextsOf(int i) {
     const MatrixToken& t = m_tokens[i];
-    if (t.fileName.empty()) {
-        m = m_matrices[static_cast<size_t>(t.value)];
-        return true;
+    const MatrixValue* m = nullptr;
+    if (t.held < 0) {
+        m = &m_matrices[static_cast<size_t>(t.value)];
+    } else if (m_held[static_cast<size_t>(t.held)].isText) {
+        m = &m_held[static_cast<size_t>(t.held)].text;
+    } else {
+        return nullptr;
     }
-    MatrixValue read;
-    if (!m_scratch->Read(t.fileName, read) || !IsComplete(read)) {
+    // A cell without text has no number to compute with.
+    if (!IsComplete(*m)) {
         SetError(kMatrixExpression);
-        return false;
+        return nullptr;
     }
-    m = std::move(read);
-    return true;
+    return m;
 }
 
-bool CMatrixEngine::StoreMatrix(int i, const MatrixValue& m) {
-    const std::string name = ScratchFileName(i);
-    if (!m_scratch->Write(name, m)) {
-        SetError(kMatrixMessage, kScratchWriteFailed);
-        return false;
+const NumberMatrix* CMatrixEngine::NumbersOf(int i) {
+    const MatrixToken& t = m_tokens[i];
+    if (t.held >= 0 && !m_held[static_cast<size_t>(t.held)].isText) {
+        return &m_held[static_cast<size_t>(t.held)].numbers;
     }
-    m_tokens[i].fileName = name;
-    m_tokens[i].operandType = kMatrixOperand;
-    return true;
+    const MatrixValue* texts = TextsOf(i);
+    if (texts == nullptr) {
+        return nullptr;
+    }
+    if (t.held >= 0) {
+        HeldMatrix& h = m_held[static_cast<size_t>(t.held)];
+        ReadNumbers(h.text, h.numbers);
+        return &h.numbers;
+    }
+    // Each input matrix is read once per evaluation.
+    const size_t k = static_cast<size_t>(t.value);
+    if (!m_inputRead[k]) {
+        ReadNumbers(*texts, m_inputNumbers[k]);
+        m_inputRead[k] = true;
+    }
+    return &m_inputNumbers[k];
+}
+
+// The token's own held matrix is replaced; a token that held none gets a new one.
+HeldMatrix& CMatrixEngine::HeldOf(int i) {
+    MatrixToken& t = m_tokens[i];
+    if (t.held < 0) {
+        m_held.emplace_back();
+        t.held = static_cast<int32_t>(m_held.size() - 1);
+    }
+    t.operandType = kMatrixOperand;
+    return m_held[static_cast<size_t>(t.held)];
+}
+
+void CMatrixEngine::HoldNumbers(int i, const NumberMatrix& m) {
+    HeldMatrix& h = HeldOf(i);
+    h.isText = false;
+    h.numbers = m;
+}
+
+void CMatrixEngine::HoldTexts(int i, const MatrixValue& m) {
+    HeldMatrix& h = HeldOf(i);
+    h.isText = true;
+    h.text = m;
 }
 
 void CMatrixEngine::Consume(int i) {
-    MatrixToken& t = m_tokens[i];
-    if (!t.fileName.empty()) {
-        m_scratch->Delete(t.fileName);
-        t.fileName.clear();
-    }
-    t.operandType = kNoOperand;
+    m_tokens[i].operandType = kNoOperand;
+    m_tokens[i].held = -1;
 }
 
 void CMatrixEngine::Drive() {
@@ -440,8 +455,8 @@ bool CMatrixEngine::EvaluateRange(int first, int last) {
             m_tokens[k].op = 0;
         }
     }
-    return ApplyUnarySigns(first, last) && ApplyPowers(first, last) && ApplyProducts(first, last) &&
-           ApplySums(first, last);
+    return ApplyUnarySigns(first, last) && ApplyPowers(first, last) &&
+           ApplyOperators(first, last, "*") && ApplyOperators(first, last, "+-");
 }
 
 // Tokens first .. last, last included (and never past the tokens in use).
@@ -466,60 +481,75 @@ bool CMatrixEngine::ApplyFunctions(int first, int last) {
             SetError(kMatrixMessage, ArgumentMessage(fn.funcCode));
             return false;
         }
-        MatrixValue a;
-        MatrixValue result;
-        if (!ReadOperand(operand, a)) {
+        if (!ApplyFunction(fn.funcCode, operand, last)) {
             return false;
-        }
-        bool ok = false;
-        int second = -1;
-        switch (fn.funcCode) {
-            case kInverse:
-                ok = InvertMatrix(a, result);
-                break;
-            case kTranspose:
-                ok = TransposeMatrix(a, result);
-                break;
-            case kDeterminant:
-                ok = DeterminantOf(a, result);
-                break;
-            case kTriangular:
-                ok = TriangulateMatrix(a, result);
-                break;
-            case kLinearEquation: {
-                // The second matrix must stand before the function's closing parenthesis.
-                for (int k = operand + 1; k <= last; ++k) {
-                    if (IsMatrix(k)) {
-                        second = k;
-                        break;
-                    }
-                }
-                if (second < 0) {
-                    SetError(kMatrixMessage, ArgumentMessage(kLinearEquation));
-                    return false;
-                }
-                for (int k = operand + 1; k < second; ++k) {
-                    if (m_tokens[k].op == ',') {
-                        m_tokens[k].op = 0;
-                    }
-                }
-                MatrixValue b;
-                ok = ReadOperand(second, b) && SolveLinearSystem(a, b, result);
-                break;
-            }
-            default:
-                SetError(kMatrixExpression);
-                break;
-        }
-        if (!ok || !StoreMatrix(operand, result)) {
-            return false;
-        }
-        if (second >= 0) {
-            Consume(second);
         }
         fn.op = 0;
         fn.operandType = kNoOperand;
         fn.value = 0.0;
+    }
+    return true;
+}
+
+// The function's result replaces its operand.
+bool CMatrixEngine::ApplyFunction(int32_t code, int operand, int last) {
+    if (code == kTranspose) {
+        if (const MatrixValue* texts = TextsOf(operand)) {
+            MatrixValue t;
+            TransposeMatrix(*texts, t);
+            HoldTexts(operand, t);
+            return true;
+        }
+        const NumberMatrix* a = m_error == 0 ? NumbersOf(operand) : nullptr;
+        if (a == nullptr) {
+            return false;
+        }
+        NumberMatrix t;
+        TransposeNumbers(*a, t);
+        HoldNumbers(operand, t);
+        return true;
+    }
+    const NumberMatrix* a = NumbersOf(operand);
+    if (a == nullptr) {
+        return false;
+    }
+    NumberMatrix result;
+    bool ok = false;
+    int second = -1;
+    if (code == kLinearEquation) {
+        // The second matrix must stand before the function's closing parenthesis.
+        for (int k = operand + 1; k <= last; ++k) {
+            if (IsMatrix(k)) {
+                second = k;
+                break;
+            }
+        }
+        if (second < 0) {
+            SetError(kMatrixMessage, ArgumentMessage(kLinearEquation));
+            return false;
+        }
+        for (int k = operand + 1; k < second; ++k) {
+            if (m_tokens[k].op == ',') {
+                m_tokens[k].op = 0;
+            }
+        }
+        const NumberMatrix* b = NumbersOf(second);
+        ok = b != nullptr && Solve(*a, *b, result);
+    } else if (code == kInverse) {
+        ok = Invert(*a, result);
+    } else if (code == kDeterminant) {
+        ok = Determinant(*a, result);
+    } else if (code == kTriangular) {
+        ok = Triangulate(*a, result);
+    } else {
+        SetError(kMatrixExpression);
+    }
+    if (!ok) {
+        return false;
+    }
+    HoldNumbers(operand, result);
+    if (second >= 0) {
+        Consume(second);
     }
     return true;
 }
@@ -544,15 +574,20 @@ bool CMatrixEngine::ApplyUnarySigns(int first, int last) {
                     SetError(kMatrixExpression);
                     return false;
                 }
-                if (IsMatrix(target)) {
-                    MatrixValue m;
+                if (!IsMatrix(target)) {
+                    m_tokens[target].number.value = -m_tokens[target].number.value;
+                } else if (const MatrixValue* texts = TextsOf(target)) {
                     MatrixValue negated;
-                    if (!ReadOperand(target, m) || !NegateMatrix(m, negated) ||
-                        !StoreMatrix(target, negated)) {
+                    if (!NegateMatrix(*texts, negated)) {
                         return false;
                     }
+                    HoldTexts(target, negated);
+                } else if (const NumberMatrix* m = m_error == 0 ? NumbersOf(target) : nullptr) {
+                    NumberMatrix negated;
+                    NegateNumbers(*m, negated);
+                    HoldNumbers(target, negated);
                 } else {
-                    m_tokens[target].value *= -1;
+                    return false;
                 }
             }
             m_tokens[i].op = 0;
@@ -577,28 +612,34 @@ bool CMatrixEngine::ApplyPowers(int first, int last) {
             SetError(kMatrixExpression);
             return false;
         }
-        const double exponent = m_tokens[right].value;
+        const double exponent = static_cast<double>(m_tokens[right].number.value);
         if (IsMatrix(left)) {
             // Only what converts to a 32-bit integer exactly: no fraction, no sign, no overflow.
             if (!(exponent >= 0 && exponent <= INT32_MAX && exponent == std::trunc(exponent))) {
                 SetError(kMatrixPowerArgument, "Matrix Power(^)");
                 return false;
             }
-            MatrixValue a;
-            MatrixValue result;
-            if (!ReadOperand(left, a) || !PowerMatrix(a, static_cast<int64_t>(exponent), result) ||
-                !StoreMatrix(left, result)) {
+            const auto k = static_cast<int64_t>(exponent);
+            const NumberMatrix* a = NumbersOf(left);
+            if (a == nullptr) {
                 return false;
             }
+            if (k != 1 || a->rows != a->cols) {
+                NumberMatrix result;
+                if (!Power(*a, k, result)) {
+                    return false;
+                }
+                HoldNumbers(left, result);
+            }  // else the matrix itself, texts and all
         } else {
-            m_tokens[left].value = std::pow(m_tokens[left].value, exponent);
+            m_tokens[left].number = ::Power(m_tokens[left].number, exponent);
         }
         Consume(right);
         m_tokens[i].op = 0;
         lastLeft = left;
         lastRight = exponent;
     }
-    if (lastLeft >= 0 && ((!IsMatrix(lastLeft) && !std::isfinite(m_tokens[lastLeft].value)) ||
+    if (lastLeft >= 0 && ((!IsMatrix(lastLeft) && !InRange(m_tokens[lastLeft].number)) ||
                           !std::isfinite(lastRight))) {
         SetError(kMatrixOutOfRange);
         return false;
@@ -606,57 +647,11 @@ bool CMatrixEngine::ApplyPowers(int first, int last) {
     return true;
 }
 
-bool CMatrixEngine::ApplyProducts(int first, int last) {
-    for (int i = first; i < last; ++i) {
-        if (m_tokens[i].op != '*') {
-            continue;
-        }
-        int left = 0;
-        int right = 0;
-        if (!Operands(i, first, last, left, right)) {
-            return false;
-        }
-        if ((!IsMatrix(left) && !std::isfinite(m_tokens[left].value)) ||
-            (!IsMatrix(right) && !std::isfinite(m_tokens[right].value))) {
-            SetError(kMatrixOutOfRange);
-            return false;
-        }
-        MatrixValue a;
-        MatrixValue b;
-        MatrixValue result;
-        if (IsMatrix(left) && IsMatrix(right)) {
-            if (!ReadOperand(left, a) || !ReadOperand(right, b) ||
-                !MultiplyMatrices(a, b, result) || !StoreMatrix(left, result)) {
-                return false;
-            }
-            Consume(right);
-        } else if (IsMatrix(left)) {
-            if (!ReadOperand(left, a) ||
-                !ScalarCellOp(a, m_tokens[right].value, '*', false, result) ||
-                !StoreMatrix(left, result)) {
-                return false;
-            }
-            Consume(right);
-        } else if (IsMatrix(right)) {
-            if (!ReadOperand(right, b) ||
-                !ScalarCellOp(b, m_tokens[left].value, '*', true, result) ||
-                !StoreMatrix(right, result)) {
-                return false;
-            }
-            Consume(left);
-        } else {
-            m_tokens[left].value *= m_tokens[right].value;
-            Consume(right);
-        }
-        m_tokens[i].op = 0;
-    }
-    return true;
-}
-
-bool CMatrixEngine::ApplySums(int first, int last) {
+bool CMatrixEngine::ApplyOperators(int first, int last, std::string_view ops) {
     for (int i = first; i < last; ++i) {
         const char op = m_tokens[i].op;
-        if ((op != '+' && op != '-') || m_tokens[i].priority != MatrixTokenPriority::kOperator) {
+        if (op == 0 || ops.find(op) == std::string_view::npos ||
+            m_tokens[i].priority != MatrixTokenPriority::kOperator) {
             continue;
         }
         int left = 0;
@@ -664,37 +659,35 @@ bool CMatrixEngine::ApplySums(int first, int last) {
         if (!Operands(i, first, last, left, right)) {
             return false;
         }
-        if ((!IsMatrix(left) && !std::isfinite(m_tokens[left].value)) ||
-            (!IsMatrix(right) && !std::isfinite(m_tokens[right].value))) {
+        if ((!IsMatrix(left) && !InRange(m_tokens[left].number)) ||
+            (!IsMatrix(right) && !InRange(m_tokens[right].number))) {
             SetError(kMatrixOutOfRange);
             return false;
         }
-        MatrixValue a;
-        MatrixValue b;
-        MatrixValue result;
         if (IsMatrix(left) && IsMatrix(right)) {
-            if (!ReadOperand(left, a) || !ReadOperand(right, b) ||
-                !AddMatrices(a, b, op == '-', result) || !StoreMatrix(left, result)) {
+            const NumberMatrix* a = NumbersOf(left);
+            const NumberMatrix* b = a != nullptr ? NumbersOf(right) : nullptr;
+            NumberMatrix result;
+            if (b == nullptr ||
+                !(op == '*' ? Multiply(*a, *b, result) : Add(*a, *b, op == '-', result))) {
                 return false;
             }
+            HoldNumbers(left, result);
             Consume(right);
-        } else if (IsMatrix(left)) {
-            if (!ReadOperand(left, a) ||
-                !ScalarCellOp(a, m_tokens[right].value, op, false, result) ||
-                !StoreMatrix(left, result)) {
+        } else if (IsMatrix(left) || IsMatrix(right)) {
+            const int matrix = IsMatrix(left) ? left : right;
+            const int number = IsMatrix(left) ? right : left;
+            const NumberMatrix* m = NumbersOf(matrix);
+            NumberMatrix result;
+            if (m == nullptr || !Scalar(*m, m_tokens[number].number, op, number == left, result)) {
                 return false;
             }
-            Consume(right);
-        } else if (IsMatrix(right)) {
-            if (!ReadOperand(right, b) ||
-                !ScalarCellOp(b, m_tokens[left].value, op, true, result) ||
-                !StoreMatrix(right, result)) {
-                return false;
-            }
-            Consume(left);
+            HoldNumbers(matrix, result);
+            Consume(number);
         } else {
-            const double r = m_tokens[right].value;
-            m_tokens[left].value = op == '+' ? m_tokens[left].value + r : m_tokens[left].value - r;
+            Quantity& x = m_tokens[left].number;
+            const Quantity& y = m_tokens[right].number;
+            x = op == '*' ? Product(x, y) : op == '+' ? Sum(x, y) : Difference(x, y);
             Consume(right);
         }
         m_tokens[i].op = 0;
@@ -715,18 +708,21 @@ void CMatrixEngine::ResultStep() {
         SetError(kMatrixExpression);
         return;
     }
-    MatrixToken& t = m_tokens[result];
-    if (t.fileName.empty()) {
+    const MatrixToken& t = m_tokens[result];
+    if (t.held < 0) {
         CopyMatrixInUse(m_matrices[static_cast<size_t>(t.value)], m_matrices[3]);
         return;
     }
-    MatrixValue read;
-    const bool ok = m_scratch->Read(t.fileName, read) && IsComplete(read);
-    m_scratch->Delete(t.fileName);
-    t.fileName.clear();
-    if (!ok) {
-        SetError(kMatrixExpression);
+    const HeldMatrix& h = m_held[static_cast<size_t>(t.held)];
+    if (h.isText) {
+        if (!IsComplete(h.text)) {
+            SetError(kMatrixExpression);
+            return;
+        }
+        CopyMatrixInUse(h.text, m_matrices[3]);
         return;
     }
-    CopyMatrixInUse(read, m_matrices[3]);
+    MatrixValue written;
+    WriteNumbers(h.numbers, written);
+    CopyMatrixInUse(written, m_matrices[3]);
 }

@@ -2,12 +2,12 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "matrix/MatrixNumbers.h"
 #include "matrix/MatrixValue.h"
-#include "matrix/ScratchFiles.h"
 
 constexpr int MAX_MATRIX_TOKENS = 70;
 
@@ -49,8 +49,9 @@ struct MatrixToken {
     int32_t operandType = kNoOperand;
     int32_t funcCode = 0;
     int32_t priority = MatrixTokenPriority::kOperandOrComma;
-    double value = 0.0;    // a number's value; a matrix's index 0..3 ([M1] .. [M Ans])
-    std::string fileName;  // the scratch file holding the matrix an operation stored here
+    double value = 0.0;  // a matrix's index 0..3 ([M1] .. [M Ans])
+    Quantity number;     // a number's value
+    int32_t held = -1;   // the matrix an operation left here: an index into the held matrices
 };
 
 struct MatrixFunction {
@@ -58,17 +59,22 @@ struct MatrixFunction {
     int32_t code;
 };
 
-extern const char* const kScratchWriteFailed;  // "System Error : Check your freespace on PDA"
+// A matrix an operation left in a token. An operation that only moves cell texts (a copy, a
+// transpose, a negation) keeps the texts, so that they reach [M Ans] as they were; any other
+// keeps numbers, and texts are written only for the result.
+struct HeldMatrix {
+    bool isText = false;
+    MatrixValue text;
+    NumberMatrix numbers;
+};
 
 // Evaluates a matrix expression over [M1], [M2], [M3] and [M Ans] by reducing a fixed token array
-// in place; every matrix an operation produces is kept in the scratch file of its token. The
-// caller fills m_matrices, calls Evaluate, then reads m_resultText ("" on success) and, after a
-// success, m_matrices[3].
+// in place. Inside an evaluation matrices are numbers: each input cell is read once and every
+// intermediate matrix stays in memory at full precision. The caller fills m_matrices, calls
+// Evaluate, then reads m_resultText ("" on success) and, after a success, m_matrices[3].
 class CMatrixEngine {
 public:
-    // Scratch files in a private directory under $XDG_RUNTIME_DIR, $TMPDIR or /tmp.
     CMatrixEngine();
-    explicit CMatrixEngine(IScratchFiles& scratch);
     virtual ~CMatrixEngine();
 
     void Evaluate(std::string_view expression);
@@ -81,14 +87,16 @@ public:
     std::array<MatrixFunction, 5> m_functions;
     int32_t m_error = 0;
     int32_t m_pendingClose = 0;
+    // The last elimination's exchanges: their parity (0 for a singular matrix), and the row of
+    // the input now at each position.
     int32_t m_detSign = 0;
     std::array<int32_t, MAX_MATRIX_DIM> m_rowOrder{};
 
-    // The matrix operations. Each fills out and returns true, or records its error (a size or
-    // argument message, or a value out of range) and returns false.
+    // The matrix operations on cell texts. Each fills out and returns true, or records its error
+    // (a size or argument message, a singular matrix, or a value out of range) and returns false.
     bool AddMatrices(const MatrixValue& a, const MatrixValue& b, bool difference, MatrixValue& out);
     bool MultiplyMatrices(const MatrixValue& a, const MatrixValue& b, MatrixValue& out);
-    // k >= 0. Products stop early once one repeats an earlier one: the rest is then known.
+    // k >= 0, by repeated squaring.
     bool PowerMatrix(const MatrixValue& a, int64_t k, MatrixValue& out);
     // op is '*', '+' or '-'; numberOnLeft tells which side of the operator s stood on.
     bool ScalarCellOp(const MatrixValue& m, double s, char op, bool numberOnLeft, MatrixValue& out);
@@ -99,7 +107,7 @@ public:
     bool DeterminantOf(const MatrixValue& a, MatrixValue& out);
     bool TriangulateMatrix(const MatrixValue& a, MatrixValue& out);
 
-    // Matrix products the last PowerMatrix computed.
+    // Matrix products the last power computed.
     int64_t m_powerProducts = 0;
 
 private:
@@ -113,22 +121,42 @@ private:
     void Drive();
     bool EvaluateRange(int first, int last);
     bool ApplyFunctions(int first, int last);
+    bool ApplyFunction(int32_t code, int operand, int last);
     bool ApplyUnarySigns(int first, int last);
     bool ApplyPowers(int first, int last);
-    bool ApplyProducts(int first, int last);
-    bool ApplySums(int first, int last);
+    // The binary operators among ops ("*", or "+-"), left to right.
+    bool ApplyOperators(int first, int last, std::string_view ops);
     void ResultStep();
-    void DeleteScratchFiles();
 
     bool IsOperand(int i) const { return m_tokens[i].operandType != kNoOperand; }
     bool IsMatrix(int i) const { return m_tokens[i].operandType == kMatrixOperand; }
     int FindOperandBefore(int i, int first) const;
     int FindOperandAfter(int i, int last) const;
     bool Operands(int i, int first, int last, int& left, int& right);
-    bool ReadOperand(int i, MatrixValue& m);
-    bool StoreMatrix(int i, const MatrixValue& m);
     void Consume(int i);
 
-    std::unique_ptr<IScratchFiles> m_ownScratch;
-    IScratchFiles* m_scratch;
+    // The matrix of operand i as numbers, or as cell texts when it has them (an input matrix or
+    // a held text matrix); null after an error.
+    const NumberMatrix* NumbersOf(int i);
+    const MatrixValue* TextsOf(int i);
+    HeldMatrix& HeldOf(int i);
+    void HoldNumbers(int i, const NumberMatrix& m);
+    void HoldTexts(int i, const MatrixValue& m);
+
+    // The operations on numbers, with the checks and messages of the text operations.
+    bool Add(const NumberMatrix& a, const NumberMatrix& b, bool difference, NumberMatrix& out);
+    bool Multiply(const NumberMatrix& a, const NumberMatrix& b, NumberMatrix& out);
+    bool Power(const NumberMatrix& a, int64_t k, NumberMatrix& out);
+    bool Scalar(const NumberMatrix& m, const Quantity& s, char op, bool numberOnLeft,
+                NumberMatrix& out);
+    bool Invert(const NumberMatrix& a, NumberMatrix& out);
+    bool Solve(const NumberMatrix& a, const NumberMatrix& b, NumberMatrix& out);
+    bool Determinant(const NumberMatrix& a, NumberMatrix& out);
+    bool Triangulate(const NumberMatrix& a, NumberMatrix& out);
+    bool Report(NumericOutcome outcome, int outOfRangeCode, const char* singularMessage);
+    void TakeFactorization(const Factorization& f, int n);
+
+    std::vector<HeldMatrix> m_held;
+    std::array<NumberMatrix, 4> m_inputNumbers;
+    std::array<bool, 4> m_inputRead{};
 };

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "format/CellNumber.h"
 #include "format/NumberFormat.h"
 #include "storage/SafeSave.h"
 
@@ -29,8 +30,14 @@ public:
         }
     }
 
-    // Text left in the accumulator is dropped: a file must end with a separator.
+    // Text left in the accumulator is dropped: a file must end with a separator. Whole rows
+    // end with the file instead.
     bool Finish(MatrixValue& matrix) {
+        if (m_options.wholeRows && m_headerSeen && !m_inHeader && !m_failed) {
+            EndValue();
+            EndLine();
+            m_failed = m_failed || m_row != m_matrix.rows;
+        }
         if (m_failed || m_inHeader || !m_headerSeen) {
             return false;
         }
@@ -62,7 +69,31 @@ private:
             m_valueStarted = true;  // a value of commas alone is still a value, and empty
             return;
         }
+        if (m_options.wholeRows && m_headerSeen) {
+            if (c == '\r' || c == '\n') {
+                EndValue();
+                EndLine();
+                return;
+            }
+            if (c != '\t' && c != ' ') {
+                m_failed = true;  // a letter or sign inside a cell: not a number
+                return;
+            }
+        }
         EndValue();
+    }
+
+    // A line of whole rows: blank, or all cols cells of the next row.
+    void EndLine() {
+        if (m_col == 0 || m_failed) {
+            return;
+        }
+        if (m_col != m_matrix.cols) {
+            m_failed = true;
+            return;
+        }
+        ++m_row;
+        m_col = 0;
     }
 
     void TakeHeader(char c) {
@@ -121,13 +152,24 @@ private:
         if (!m_valueStarted) {
             return;
         }
+        if (m_options.wholeRows && m_headerSeen) {
+            // A value of commas alone is an empty cell, as the matrices kept between visits
+            // write one.
+            if (m_row >= m_matrix.rows || m_col >= m_matrix.cols ||
+                !(m_value.empty() || IsNumberText(m_value))) {
+                m_failed = true;
+                return;
+            }
+        }
         if (m_headerSeen && m_row < m_matrix.rows) {
             if (m_options.maxValueLength != 0 && m_length > m_options.maxValueLength) {
                 m_failed = true;
                 return;
             }
             m_matrix.At(m_row, m_col) = m_value;
-            if (++m_col == m_matrix.cols) {
+            m_matrix.ForgetNumber(m_row, m_col);  // a loaded text stands for itself
+            // Whole rows end at the line's end, not after cols values.
+            if (++m_col == m_matrix.cols && !m_options.wholeRows) {
                 ++m_row;
                 m_col = 0;
             }
@@ -211,7 +253,7 @@ std::string MatrixFileText(const MatrixValue& matrix) {
 }
 
 bool WriteMatrixFile(const std::string& fileName, const MatrixValue& matrix) {
-    // A scratch file lies in a folder of its own; a link there was not made by this program.
+    // A link where the file should be was not made by this program.
     struct stat st {};
     if (::lstat(fileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         return false;
@@ -225,8 +267,4 @@ bool SaveMatrixFile(const std::string& path, const MatrixValue& matrix) {
 
 void DeleteMatrixFile(const std::string& fileName) {
     ::unlink(fileName.c_str());
-}
-
-std::string ScratchFileName(int index) {
-    return "tavm" + std::to_string(index) + ".dat";
 }

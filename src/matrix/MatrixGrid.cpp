@@ -6,6 +6,7 @@
 #include "matrix/MatrixFile.h"
 #include "matrix/MatrixSizeDlg.h"
 #include "modes/ConfigDlg.h"
+#include "modes/TextCrossing.h"
 #include "platform/GridCtrl.h"
 
 // The grid: one of the four matrices at a time, its column widths, the tabs, cell edits and
@@ -24,11 +25,12 @@ void CMatrixDlg::SelectTab(int k) {
 QString CMatrixDlg::FormatShown(double v) {
     m_shownFormat.m_displayType = m_configDlg->m_matrixDisplayType;
     m_shownFormat.m_precision = m_configDlg->m_matrixPrecision;
-    return Widen(m_shownFormat.FormatNumber(v));
+    return FromEngineText(m_shownFormat.FormatNumber(v));
 }
 
-QString CMatrixDlg::ShownCell(const std::string& text) {
-    return text.empty() ? QString() : FormatShown(ParseCellNumber(text));
+// A computed cell is shown from the number it keeps, not from its shorter storage text.
+QString CMatrixDlg::ShownCell(const MatrixValue& m, int row, int col) {
+    return m.At(row, col).empty() ? QString() : FormatShown(m.Number(row, col));
 }
 
 void CMatrixDlg::SetGridShape(int rows, int cols) {
@@ -51,7 +53,7 @@ void CMatrixDlg::FillGrid(int k) {
         m_configDlg->m_matrixTextAlign != 0 ? Qt::AlignRight : Qt::AlignLeft;
     for (int r = 1; r <= m.rows; ++r) {
         for (int c = 1; c <= m.cols; ++c) {
-            m_grid->SetItemText(r, c, ShownCell(m.At(r - 1, c - 1)));
+            m_grid->SetItemText(r, c, ShownCell(m, r - 1, c - 1));
             m_grid->SetItemAlignment(r, c, align);
         }
     }

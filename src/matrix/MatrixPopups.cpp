@@ -5,6 +5,7 @@
 #include "matrix/MatrixDlg.h"
 #include "matrix/MatrixFile.h"
 #include "memory/ConstantsDlg.h"
+#include "modes/TextCrossing.h"
 #include "platform/ExpressionLine.h"
 
 // The popups of the keypad: history, matrix names, matrix functions, scalar functions, tools.
@@ -45,17 +46,17 @@ void CMatrixDlg::OnFunctions() {
 }
 
 void CMatrixDlg::OnHistory() {
-    if (m_history.empty()) {
+    if (m_history.Empty()) {
         return;
     }
     std::vector<MenuItem> items;
-    for (int i = static_cast<int>(m_history.size()) - 1; i >= 0; --i) {
-        const QString& e = m_history[static_cast<size_t>(i)];
-        items.push_back({i + 1, e.size() > 23 ? e.left(20) + "..." : e});
+    for (int i = m_history.Count(); i >= 1; --i) {
+        const QString e = QString::fromStdString(m_history.Entry(i));
+        items.push_back({i, e.size() > 23 ? e.left(20) + "..." : e});
     }
     const int chosen = m_host.TrackPopupMenu(items, kHistoryAt, PopupAlign::Left);
-    if (chosen >= 1 && chosen <= static_cast<int>(m_history.size())) {
-        InsertText(m_line, m_history[static_cast<size_t>(chosen - 1)]);
+    if (chosen >= 1 && chosen <= m_history.Count()) {
+        InsertText(m_line, QString::fromStdString(m_history.Entry(chosen)));
     }
 }
 
@@ -94,7 +95,7 @@ void CMatrixDlg::OnToolMacro() {
 void CMatrixDlg::OnToolRecall() {
     QString text;
     if (RecallMemVar(text)) {
-        InsertText(m_line, FormatShown(ParseCellNumber(Narrow(text))).remove(u','));
+        InsertText(m_line, FormatShown(ParseCellNumber(ToEngineText(text))).remove(u','));
     }
 }
 
@@ -108,7 +109,7 @@ void CMatrixDlg::OnToolConstants() {
 void CMatrixDlg::OnConverter() {
     CConverterDlg dlg(m_profile, m_host, m_screen, this);
     // The converter's number field cannot read thousands separators.
-    dlg.m_valueText = !m_errorText.isEmpty() || m_lastResult == 0
+    dlg.m_valueText = !m_errorText.isEmpty() || !m_hasResult
                           ? QString("1")
                           : FormatShown(m_lastResult).remove(u',');
     dlg.m_exponentPrecision = 12;

@@ -1,8 +1,11 @@
 #include "matrix/MatrixRoute.h"
 
+#include <cmath>
+
 #include "engine/CalcEngine.h"
 #include "matrix/MatrixEngine.h"
 #include "matrix/MatrixFile.h"
+#include "modes/ModeText.h"
 
 namespace {
 
@@ -65,8 +68,13 @@ MatrixEqualsResult ScalarPath(std::string_view expression, MatrixStore& matrices
     out.value = engine.m_result;
     if (target.matrix >= 0 && target.matrix < kAnswerMatrix && target.row >= 0 &&
         target.row < MAX_MATRIX_DIM && target.col >= 0 && target.col < MAX_MATRIX_DIM) {
-        matrices[static_cast<size_t>(target.matrix)].At(target.row, target.col) =
-            FormatCellNumber(out.value);
+        MatrixValue& m = matrices[static_cast<size_t>(target.matrix)];
+        m.At(target.row, target.col) = FormatCellNumber(out.value);
+        if (std::isfinite(out.value)) {
+            m.KeepNumber(target.row, target.col, out.value);  // not an earlier number of the text
+        } else {
+            m.ForgetNumber(target.row, target.col);
+        }
         out.cellWritten = true;
     }
     return out;
@@ -77,9 +85,7 @@ MatrixEqualsResult ScalarPath(std::string_view expression, MatrixStore& matrices
 MatrixEqualsResult RunMatrixEquals(std::string_view line, MatrixStore& matrices,
                                    const MatrixEqualsTarget& target,
                                    const MatrixScalarRecipe& recipe) {
-    while (!line.empty() && line.front() == ' ') {
-        line.remove_prefix(1);
-    }
+    line = WithoutLeadingBlanks(line);
     if (NamesMatrix(line)) {
         return MatrixPath(line, matrices);
     }
@@ -87,6 +93,10 @@ MatrixEqualsResult RunMatrixEquals(std::string_view line, MatrixStore& matrices,
         return {};
     }
     return ScalarPath(line, matrices, target, recipe);
+}
+
+MatrixEqualsResult RunMatrixPath(std::string_view expression, MatrixStore& matrices) {
+    return MatrixPath(expression, matrices);
 }
 
 bool NamesMatrix(std::string_view expression) {

@@ -57,6 +57,9 @@ struct MatrixEqualsResult {
     bool cellWritten = false;  // the value's storage form is now the target cell's text
 };
 
+// The matrix path alone, for an expression that NamesMatrix: what RunMatrixEquals does with it.
+MatrixEqualsResult RunMatrixPath(std::string_view expression, MatrixStore& matrices);
+
 // One press of "=" on line: leading blanks are removed; an expression that names a matrix
 // goes to the matrix engine (every named matrix must be complete) and its result replaces
 // [M Ans] in matrices; any other expression takes the calculator's recipe, and its value is

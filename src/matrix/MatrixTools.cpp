@@ -8,6 +8,7 @@
 
 #include "matrix/MatrixDlg.h"
 #include "matrix/MatrixFile.h"
+#include "modes/TextCrossing.h"
 #include "platform/Caption.h"
 #include "platform/GridCtrl.h"
 
@@ -74,7 +75,7 @@ void CMatrixDlg::OnMPaste(int k) {
         m_clipboard.rows != 0 && system == QString::fromStdString(MatrixToText(m_clipboard));
     if (!own && !system.isEmpty()) {
         MatrixValue pasted = m_matrices[static_cast<size_t>(k)];
-        if (!MatrixFromText(Narrow(system), pasted)) {
+        if (!MatrixFromText(ToEngineText(system), pasted)) {
             ShowError(kNoMatrixMessage);
             return;
         }
@@ -125,23 +126,16 @@ void CMatrixDlg::CopyToClipboard(int k) {
 void CMatrixDlg::SaveToFile(int k) {
     const MatrixValue& m = m_matrices[static_cast<size_t>(k)];
     if (!IsComplete(m)) {
-        ShowError(Widen(InvalidMatrixMessage(k)));
+        ShowError(FromEngineText(InvalidMatrixMessage(k)));
         return;
     }
     const QString path = m_host.GetSaveFileName("Save", "TXT(*.txt)", "txt");
     if (path.isEmpty()) {
         return;
     }
-    // The file keeps the numbers as the grid shows them.
-    MatrixValue shown;
-    shown.rows = m.rows;
-    shown.cols = m.cols;
-    for (int r = 0; r < m.rows; ++r) {
-        for (int c = 0; c < m.cols; ++c) {
-            shown.At(r, c) = Narrow(m_grid->GetItemText(r + 1, c + 1));
-        }
-    }
-    if (!SaveMatrixFile(path.toLocal8Bit().toStdString(), shown)) {
+    // Each cell's full storage text, whatever the display shows: the file loads back to the
+    // same numbers.
+    if (!SaveMatrixFile(path.toLocal8Bit().toStdString(), m)) {
         ShowError(path + " could not be saved.");
     }
 }

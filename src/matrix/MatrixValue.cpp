@@ -1,5 +1,12 @@
 #include "matrix/MatrixValue.h"
 
+#include "format/CellNumber.h"
+
+double MatrixValue::Number(int r, int c) const {
+    long double kept = 0;
+    return KeptNumber(r, c, kept) ? static_cast<double>(kept) : ParseCellNumber(At(r, c));
+}
+
 bool IsComplete(const MatrixValue& m) {
     if (m.rows < 1 || m.rows > MAX_MATRIX_DIM || m.cols < 1 || m.cols > MAX_MATRIX_DIM) {
         return false;
@@ -23,6 +30,12 @@ void CopyMatrixInUse(const MatrixValue& from, MatrixValue& to) {
     for (int r = 0; r < from.rows && r < MAX_MATRIX_DIM; ++r) {
         for (int c = 0; c < from.cols && c < MAX_MATRIX_DIM; ++c) {
             to.At(r, c) = from.At(r, c);
+            long double kept = 0;
+            if (from.KeptNumber(r, c, kept)) {
+                to.KeepNumber(r, c, kept);
+            } else {
+                to.ForgetNumber(r, c);
+            }
         }
     }
 }

@@ -8,22 +8,48 @@ constexpr int MAX_MATRIX_DIM = 10;
 
 // One matrix: rows and cols in use (1..10) and the 10 x 10 cell texts, row by row. Every cell is
 // held as the text of a decimal number; only cells inside rows x cols belong to the matrix.
+// A cell the matrix engine computed also keeps the number its text was written from, for as long
+// as the cell holds that text: an edit, a load or a paste writes a new text, and the cell is then
+// read from it.
 struct MatrixValue {
+    static constexpr size_t kCells = MAX_MATRIX_DIM * MAX_MATRIX_DIM;
+
     int32_t rows = 0;
     int32_t cols = 0;
-    std::array<std::string, MAX_MATRIX_DIM * MAX_MATRIX_DIM> cell;
+    std::array<std::string, kCells> cell;
+    std::array<long double, kCells> number{};    // in extended precision, as computed
+    std::array<std::string, kCells> numberText;  // the text number was written as
 
-    std::string& At(int r, int c) { return cell[static_cast<size_t>(r * MAX_MATRIX_DIM + c)]; }
-    const std::string& At(int r, int c) const {
-        return cell[static_cast<size_t>(r * MAX_MATRIX_DIM + c)];
+    std::string& At(int r, int c) { return cell[Index(r, c)]; }
+    const std::string& At(int r, int c) const { return cell[Index(r, c)]; }
+
+    // Records value as the number of the cell's present text.
+    void KeepNumber(int r, int c, long double value) {
+        number[Index(r, c)] = value;
+        numberText[Index(r, c)] = cell[Index(r, c)];
     }
+    void ForgetNumber(int r, int c) { numberText[Index(r, c)].clear(); }
+    // The kept number, when the cell still holds the text it was written as.
+    bool KeptNumber(int r, int c, long double& value) const {
+        const size_t i = Index(r, c);
+        if (cell[i].empty() || cell[i] != numberText[i]) {
+            return false;
+        }
+        value = number[i];
+        return true;
+    }
+    // The kept number, else the text read as a number.
+    double Number(int r, int c) const;
+
+private:
+    static size_t Index(int r, int c) { return static_cast<size_t>(r * MAX_MATRIX_DIM + c); }
 };
 
 // No cell inside rows x cols is empty (and the size is a valid one).
 bool IsComplete(const MatrixValue& m);
 
-// The copy the matrix calculator makes: rows, cols and the cells in use; cells of `to` outside
-// the new size keep their texts.
+// The copy the matrix calculator makes: rows, cols and the cells in use with their kept numbers;
+// cells of `to` outside the new size keep their texts.
 void CopyMatrixInUse(const MatrixValue& from, MatrixValue& to);
 
 // The four matrices of the calculator: [M1], [M2], [M3], [M Ans].

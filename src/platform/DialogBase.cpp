@@ -481,6 +481,9 @@ void CDialogBase::UpdateFaceSheet() {
                      " border: 1px solid %3; border-radius: 2px; padding: 0px; }"
                      "QPushButton[tavFace=\"%8\"]:focus { border: %6px solid %7; }"
                      "QPushButton[tavFace=\"%8\"]:pressed { background-color: %4; }"
+                     // A checked button (the statistic a result line shows) looks pressed in.
+                     "QPushButton[tavFace=\"%8\"]:checked { background-color: %4;"
+                     " border: %6px solid %3; }"
                      "QPushButton[tavFace=\"%8\"]:disabled { color: %5; }")
                      .arg(text.name(), background.name(), background.darker(170).name(),
                           background.darker(125).name(), DisabledText(text, background).name())

@@ -12,7 +12,7 @@ class CLogicalScreen;
 // Everything modal that a dialog asks of the desktop goes through the host, so that tests can
 // script the answers.
 enum class MsgIcon { Stop, Question, Exclamation, Information, None };
-enum class MsgButtons { Ok, YesNo };
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
 enum MsgAnswer { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
 enum class PopupAlign { Left, Right };
@@ -25,11 +25,14 @@ struct MenuItem {
     static MenuItem Separator() { return MenuItem{}; }
 };
 
+// path as a save dialog gives it back: a name typed without an extension gets suffix.
+QString WithDefaultSuffix(const QString& path, const QString& suffix);
+
 class IHost {
 public:
     virtual ~IHost() = default;
 
-    // Returns IDOK, IDYES or IDNO.
+    // Returns IDOK, IDYES, IDNO or IDCANCEL (YesNoCancel only).
     virtual int MessageBox(const QString& text, const QString& caption, MsgIcon icon,
                            MsgButtons buttons) = 0;
 
@@ -39,7 +42,9 @@ public:
                                PopupAlign align) = 0;
 
     // File dialogs; an empty result means cancelled. filter is in Qt's form
-    // ("Text files (*.txt);;All files (*)"). The save dialog asks before overwriting.
+    // ("Text files (*.txt);;All files (*)"). The save dialog asks before overwriting and gives a
+    // typed name without an extension defaultSuffix's (WithDefaultSuffix). Both open in the
+    // folder the last file dialog of the session ended in, else the home folder.
     virtual QString GetOpenFileName(const QString& caption, const QString& filter) = 0;
     virtual QString GetSaveFileName(const QString& caption, const QString& filter,
                                     const QString& defaultSuffix) = 0;

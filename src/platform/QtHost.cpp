@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,15 +13,24 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <thread>
 
 CQtHost::CQtHost(QWidget* origin, const CLogicalScreen& screen)
-    : m_origin(origin),
-      m_screen(screen),
-      m_directory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {}
+    : m_origin(origin), m_screen(screen), m_directory(QDir::homePath()) {}
+
+QString WithDefaultSuffix(const QString& path, const QString& suffix) {
+    if (path.isEmpty() || suffix.isEmpty() || !QFileInfo(path).suffix().isEmpty()) {
+        return path;
+    }
+    return path + u'.' + suffix;
+}
+
+// A folder removed since it was used is no place to open in.
+QString CQtHost::StartDirectory() const {
+    return QFileInfo(m_directory).isDir() ? m_directory : QDir::homePath();
+}
 
 int CQtHost::MessageBox(const QString& text, const QString& caption, MsgIcon icon,
                         MsgButtons buttons) {
@@ -41,9 +51,17 @@ int CQtHost::MessageBox(const QString& text, const QString& caption, MsgIcon ico
             boxIcon = QMessageBox::NoIcon;
             break;
     }
-    const bool yesNo = buttons == MsgButtons::YesNo;
-    QMessageBox box(boxIcon, caption, text,
-                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, Window());
+    struct Buttons {
+        QMessageBox::StandardButtons shown;
+        QMessageBox::StandardButton escape;  // Esc and the title bar's close
+    };
+    static const Buttons kButtons[] = {
+        {QMessageBox::Ok, QMessageBox::Ok},
+        {QMessageBox::Yes | QMessageBox::No, QMessageBox::No},
+        {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel},
+    };
+    const Buttons& b = kButtons[static_cast<int>(buttons)];
+    QMessageBox box(boxIcon, caption, text, b.shown, Window());
     box.setTextFormat(Qt::PlainText);
     box.setFont(m_screen.NormalFont());
     if (boxIcon != QMessageBox::NoIcon && m_screen.Scale() > 1) {
@@ -62,12 +80,18 @@ int CQtHost::MessageBox(const QString& text, const QString& caption, MsgIcon ico
                                  .scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         }
     }
-    box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
-    const int answer = box.exec();
-    if (!yesNo) {
-        return IDOK;
+    box.setDefaultButton(buttons == MsgButtons::Ok ? QMessageBox::Ok : QMessageBox::Yes);
+    box.setEscapeButton(b.escape);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return IDYES;
+        case QMessageBox::No:
+            return IDNO;
+        case QMessageBox::Cancel:
+            return IDCANCEL;
+        default:
+            return IDOK;
     }
-    return answer == QMessageBox::Yes ? IDYES : IDNO;
 }
 
 int CQtHost::TrackPopupMenu(const std::vector<MenuItem>& items, QPoint logicalPoint,
@@ -100,7 +124,7 @@ int CQtHost::TrackPopupMenu(const std::vector<MenuItem>& items, QPoint logicalPo
 }
 
 QString CQtHost::GetOpenFileName(const QString& caption, const QString& filter) {
-    QFileDialog dialog(Window(), caption, m_directory, filter);
+    QFileDialog dialog(Window(), caption, StartDirectory(), filter);
     dialog.setFont(m_screen.NormalFont());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -114,7 +138,7 @@ QString CQtHost::GetOpenFileName(const QString& caption, const QString& filter) 
 
 QString CQtHost::GetSaveFileName(const QString& caption, const QString& filter,
                                  const QString& defaultSuffix) {
-    QFileDialog dialog(Window(), caption, m_directory, filter);
+    QFileDialog dialog(Window(), caption, StartDirectory(), filter);
     dialog.setFont(m_screen.NormalFont());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -123,7 +147,8 @@ QString CQtHost::GetSaveFileName(const QString& caption, const QString& filter,
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return QString();
     }
-    const QString path = dialog.selectedFiles().constFirst();
+    // A dialog of the desktop's own may not add the suffix itself.
+    const QString path = WithDefaultSuffix(dialog.selectedFiles().constFirst(), defaultSuffix);
     m_directory = QFileInfo(path).absolutePath();
     return path;
 }

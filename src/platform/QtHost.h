@@ -42,6 +42,8 @@ private:
 
     QPointer<QWidget> m_origin;
     CLogicalScreen m_screen;
+    QString StartDirectory() const;
+
     QString m_directory;  // where the last file dialog ended
     struct WorkState;
     std::shared_ptr<WorkState> m_waiting;  // the work RunLongWork waits for

@@ -23,7 +23,9 @@ int CScriptedHost::MessageBox(const QString& text, const QString& caption, MsgIc
     m_messages.push_back({text, caption, icon, buttons});
     if (m_messageAnswers.empty()) {
         ADD_FAILURE() << "Unexpected message box: \"" << Text(text) << "\"";
-        return buttons == MsgButtons::YesNo ? IDNO : IDOK;
+        return buttons == MsgButtons::YesNo         ? IDNO
+               : buttons == MsgButtons::YesNoCancel ? IDCANCEL
+                                                    : IDOK;
     }
     const int answer = m_messageAnswers.front();
     m_messageAnswers.pop_front();
@@ -64,7 +66,7 @@ QString CScriptedHost::GetSaveFileName(const QString& caption, const QString& fi
         ADD_FAILURE() << "Unexpected save file dialog: \"" << Text(caption) << "\"";
         return QString();
     }
-    const QString name = m_fileNames.front();
+    const QString name = WithDefaultSuffix(m_fileNames.front(), defaultSuffix);
     m_fileNames.pop_front();
     return name;
 }

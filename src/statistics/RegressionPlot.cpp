@@ -15,7 +15,7 @@ RegressionPlot PrepareRegressionPlot(const CStatList& list, RegressionModel mode
     }
     std::vector<GraphPoint> points;
     points.reserve(list.Size());
-    for (const StatRow& row : list.Rows()) {
+    for (const StatRowView row : list.Rows()) {
         points.push_back({ParseCellNumber(row.x), ParseCellNumber(row.y)});
     }
     GraphRanges data{points[0].x, points[0].x, points[0].y, points[0].y};
@@ -40,11 +40,11 @@ RegressionPlot PrepareRegressionPlot(const CStatList& list, RegressionModel mode
     }
     plot.equation = EquationText(model, fit);
     CFormulaEngine formula;
-    formula.m_argType = FormulaArgs::kX;
+    formula.SetArgType(FormulaArgs::kX);
     formula.Parse(plot.equation);
-    if (!formula.m_resultText.empty()) {
+    if (!formula.ResultText().empty()) {
         plot.parseError = true;
-        plot.errorText = formula.m_resultText;
+        plot.errorText = formula.ResultText();
         const std::string shown =
             plot.equation.size() > 7 ? plot.equation.substr(0, 5) + "..." : plot.equation;
         plot.message = shown + " : " + plot.errorText;
@@ -53,19 +53,19 @@ RegressionPlot PrepareRegressionPlot(const CStatList& list, RegressionModel mode
     const double dx = data.xMax - data.xMin;
     const double dy = data.yMax - data.yMin;
     CGraphModel& m = plot.model;
-    m.m_givenRanges = {data.xMin - 0.3 * dx, data.xMax + 0.3 * dx, data.yMin - 0.3 * dy,
-                       data.yMax + 0.3 * dy};
-    const RangeCheck check = CheckRanges(m.m_givenRanges);
+    m.SetGivenRanges(
+        {data.xMin - 0.3 * dx, data.xMax + 0.3 * dx, data.yMin - 0.3 * dy, data.yMax + 0.3 * dy});
+    const RangeCheck check = CheckRanges(m.GivenRanges());
     if (check != RangeCheck::Ok) {
         plot.message = RangeCheckMessage(check);
         return plot;
     }
     m.AddEquation(std::string(CGraphModel::TitlePrefix(0)) + plot.equation, formula);
-    m.m_angleMode = AngleMode::kDegrees;
-    m.m_grid = false;
-    m.m_coordinates = false;
-    m.m_line = true;
-    m.m_dataPointsOn = true;
-    m.m_dataPoints = std::move(points);
+    m.SetAngleMode(AngleMode::kDegrees);
+    m.SetGrid(false);
+    m.SetCoordinates(false);
+    m.SetLine(true);
+    m.ShowDataPoints(true);
+    m.SetDataPoints(std::move(points));
     return plot;
 }

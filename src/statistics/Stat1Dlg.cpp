@@ -56,22 +56,22 @@ CStat1Dlg::CStat1Dlg(const ModeContext& context)
 }
 
 void CStat1Dlg::OnStatistic(int id) {
-    const CStatistics s(m_data->List());
+    const CStatistics s(m_data->List(), {});
     switch (id) {
         case kSumX:
-            ShowResult(s.Sum(StatColumn::kX));
+            ShowResult(s.Sum(StatColumn::kX), id);
             break;
         case kSumX2:
-            ShowResult(s.SumSquares(StatColumn::kX));
+            ShowResult(s.SumSquares(StatColumn::kX), id);
             break;
         case kMean:
-            ShowResult(s.Mean(StatColumn::kX));
+            ShowResult(s.Mean(StatColumn::kX), id);
             break;
         case kSampleDeviation:
-            ShowResult(s.Deviation(StatColumn::kX, true));
+            ShowResult(s.Deviation(StatColumn::kX, true), id);
             break;
         case kPopulationDeviation:
-            ShowResult(s.Deviation(StatColumn::kX, false));
+            ShowResult(s.Deviation(StatColumn::kX, false), id);
             break;
         default:
             break;

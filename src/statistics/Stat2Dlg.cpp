@@ -110,7 +110,7 @@ CStat2Dlg::CStat2Dlg(const ModeContext& context)
 
 const RegressionFit& CStat2Dlg::Fit() {
     if (!m_fitValid) {
-        m_fit = CStatistics(m_data->List()).Fit(m_model);
+        m_fit = CStatistics(m_data->List(), {m_model}).Fit(m_model);
         m_fitValid = true;
     }
     return m_fit;
@@ -122,58 +122,60 @@ void CStat2Dlg::OnValue(int id) {
     double x = 0, y = 0;
     int count = 0;
     if (estimate && !m_data->ReadEntry(x, y, count)) {
+        MarkButton(m_resultButton, true);  // the press unchecked it; the line still shows it
         return;
     }
-    const CStatistics s(m_data->List());
+    const CStatistics s(m_data->List(), {});
     switch (id) {
         case kSumX:
         case kSumY:
-            ShowResult(s.Sum(id == kSumX ? StatColumn::kX : StatColumn::kY));
+            ShowResult(s.Sum(id == kSumX ? StatColumn::kX : StatColumn::kY), id);
             break;
         case kSumX2:
         case kSumY2:
-            ShowResult(s.SumSquares(id == kSumX2 ? StatColumn::kX : StatColumn::kY));
+            ShowResult(s.SumSquares(id == kSumX2 ? StatColumn::kX : StatColumn::kY), id);
             break;
         case kMeanX:
         case kMeanY:
-            ShowResult(s.Mean(id == kMeanX ? StatColumn::kX : StatColumn::kY));
+            ShowResult(s.Mean(id == kMeanX ? StatColumn::kX : StatColumn::kY), id);
             break;
         case kSampleDeviationX:
         case kSampleDeviationY:
-            ShowResult(
-                s.Deviation(id == kSampleDeviationX ? StatColumn::kX : StatColumn::kY, true));
+            ShowResult(s.Deviation(id == kSampleDeviationX ? StatColumn::kX : StatColumn::kY, true),
+                       id);
             break;
         case kPopulationDeviationX:
         case kPopulationDeviationY:
             ShowResult(
-                s.Deviation(id == kPopulationDeviationX ? StatColumn::kX : StatColumn::kY, false));
+                s.Deviation(id == kPopulationDeviationX ? StatColumn::kX : StatColumn::kY, false),
+                id);
             break;
         case kSumXY:
-            ShowResult(s.SumXY());
+            ShowResult(s.SumXY(), id);
             break;
         case kR:
-            ShowResult(s.Correlation());
+            ShowResult(s.Correlation(), id);
             break;
         case kA:
-            ShowResult(Fit().a);
+            ShowResult(Fit().a, id);
             break;
         case kB:
-            ShowResult(Fit().b);
+            ShowResult(Fit().b, id);
             break;
         case kC:
-            ShowResult(Fit().c);
+            ShowResult(Fit().c, id);
             break;
         case kXEstimate:
-            ShowResult(EstimateX(m_model, Fit(), y));
+            ShowResult(EstimateX(m_model, Fit(), y), id);
             break;
         case kYEstimate:
-            ShowResult(EstimateY(m_model, Fit(), x));
+            ShowResult(EstimateY(m_model, Fit(), x), id);
             break;
         case kX1Estimate:
-            ShowResult(EstimateX1(Fit(), y));
+            ShowResult(EstimateX1(Fit(), y), id);
             break;
         case kX2Estimate:
-            ShowResult(EstimateX2(Fit(), y));
+            ShowResult(EstimateX2(Fit(), y), id);
             break;
         default:
             break;
@@ -194,6 +196,7 @@ void CStat2Dlg::OnModelMenu() {
 void CStat2Dlg::SetModel(RegressionModel model) {
     m_model = model;
     m_fitValid = false;
+    ClearResult();
     SetCaption(kModel, QString::fromLatin1(ModelInfo(model).caption));
     const bool quadratic = model == RegressionModel::Quadratic;
     if (!quadratic) {

@@ -130,7 +130,7 @@ bool CStatDataList::ReadEntry(double& x, double& y, int& count) {
 
 QString CStatDataList::RowsText() const {
     QString text;
-    for (const StatRow& row : m_list.Rows()) {
+    for (const StatRowView row : m_list.Rows()) {
         text += RowTexts(row).join(u'\t') + u'\n';
     }
     return text;
@@ -183,8 +183,8 @@ bool CStatDataList::OnPasteRows(const QString& text) {
     // The pasted rows on top, in their order.
     QList<QTreeWidgetItem*> items;
     for (size_t i = 0; i < rows.size(); ++i) {
-        items << new QTreeWidgetItem(RowTexts(rows[i]));
         m_list.Insert(i, rows[i]);
+        items << new QTreeWidgetItem(RowTexts(m_list.Row(i)));
     }
     m_listControl->insertTopLevelItems(0, items);
     ShowTotal();
@@ -206,16 +206,24 @@ StatRow CStatDataList::EntryRow(double x, double y, int count) const {
     return row;
 }
 
-QStringList CStatDataList::RowTexts(const StatRow& row) const {
-    QStringList texts{QString::fromLatin1(row.x)};
+namespace {
+
+QString Latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QStringList CStatDataList::RowTexts(const StatRowView& row) const {
+    QStringList texts{Latin1(row.x)};
     if (m_setup.variables == 2) {
-        texts << QString::fromLatin1(row.y);
+        texts << Latin1(row.y);
     }
     texts << QString::fromLatin1(CStatList::CountText(row.count));
     return texts;
 }
 
-void CStatDataList::SetRowTexts(int index, const StatRow& row) {
+void CStatDataList::SetRowTexts(int index, const StatRowView& row) {
     QTreeWidgetItem* item = m_listControl->topLevelItem(index);
     const QStringList texts = RowTexts(row);
     for (int column = 0; column < texts.size(); ++column) {
@@ -228,7 +236,7 @@ void CStatDataList::FillList() {
     // Items filled before they join the list, so adding them is one change of the list.
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(m_list.Size()));
-    for (const StatRow& row : m_list.Rows()) {
+    for (const StatRowView row : m_list.Rows()) {
         items.push_back(new QTreeWidgetItem(RowTexts(row)));
     }
     m_listControl->addTopLevelItems(items);
@@ -274,7 +282,7 @@ void CStatDataList::OnAdd() {
     }
     const StatRow row = EntryRow(x, y, count);
     m_list.Insert(0, row);
-    m_listControl->insertTopLevelItem(0, new QTreeWidgetItem(RowTexts(row)));
+    m_listControl->insertTopLevelItem(0, new QTreeWidgetItem(RowTexts(m_list.Row(0))));
     ShowTotal();
     m_xEdit->setFocus();
     m_xEdit->selectAll();
@@ -293,10 +301,10 @@ void CStatDataList::OnEdit() {
         return;
     }
     m_editRow = row;
-    const StatRow& r = m_list.Row(static_cast<size_t>(row));
-    m_xEdit->setText(QString::fromLatin1(r.x));
+    const StatRowView r = m_list.Row(static_cast<size_t>(row));
+    m_xEdit->setText(Latin1(r.x));
     if (m_yEdit != nullptr) {
-        m_yEdit->setText(QString::fromLatin1(r.y));
+        m_yEdit->setText(Latin1(r.y));
     }
     m_countEdit->setText(QString::fromLatin1(CStatList::CountText(r.count)));
     m_dialog.ShowControl(kOk, true);
@@ -331,9 +339,9 @@ void CStatDataList::LeaveEditState() {
     for (int id : {kList, kEdit, kDelete, kClear, kSave, kLoad}) {
         m_dialog.EnableControl(id, true);
     }
-    // Edit and Delete follow the selection, Clear and Save the rows.
+    // Edit and Delete follow the selection; the statistic buttons keep their states (r stays
+    // disabled for the models without it).
     OnSelectionChanged();
-    SetButtonsFromRows();
     m_host.ShowInputPanel(false);
 }
 
@@ -413,7 +421,8 @@ void CStatDataList::OnClear() {
 
 CStatDataList::SaveResult CStatDataList::OnSave() {
     m_host.ShowInputPanel(false);
-    const QString path = m_host.GetSaveFileName(QStringLiteral("Save"), kFilter, QString());
+    const QString path =
+        m_host.GetSaveFileName(QStringLiteral("Save"), kFilter, QStringLiteral("txt"));
     if (path.isEmpty()) {
         return SaveResult::Cancelled;
     }
@@ -438,19 +447,38 @@ CStatDataList::SaveResult CStatDataList::OnSave() {
 }
 
 bool CStatDataList::OfferSaveFirst() {
-    if (m_list.TotalCount() > 1 && m_modified &&
-        m_host.MessageBox(QStringLiteral("Do you want to save changes to Data?"), kCaption,
-                          MsgIcon::Question, MsgButtons::YesNo) == IDYES) {
-        return OnSave() != SaveResult::Failed;
+    if (!m_modified || m_list.Empty()) {
+        return true;
     }
-    return true;
+    switch (m_host.MessageBox(QStringLiteral("Do you want to save changes to Data?"), kCaption,
+                              MsgIcon::Question, MsgButtons::YesNoCancel)) {
+        case IDYES:
+            // A save dialog cancelled after Yes keeps the data, as Cancel does.
+            return OnSave() == SaveResult::Saved;
+        case IDNO:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool CStatDataList::OfferSave() {
     if (InEditState()) {
         OnCancel();
     }
-    return OfferSaveFirst();
+    m_letGo = OfferSaveFirst();
+    return m_letGo;
+}
+
+void CStatDataList::Restore(CStatList list) {
+    m_list = std::move(list);
+    FillList();
+    ShowTotal();
+    SetButtonsFromRows();
+    m_modified = true;
+    if (m_setup.onChange) {
+        m_setup.onChange();
+    }
 }
 
 void CStatDataList::OnLoad() {
@@ -465,18 +493,23 @@ void CStatDataList::OnLoad() {
     // Read off the window; a cancelled load leaves the list as it was.
     auto loaded = std::make_shared<CStatList>(m_setup.variables);
     auto read = std::make_shared<bool>(false);
+    auto tooMany = std::make_shared<bool>(false);
     const std::string file = path.toLocal8Bit().toStdString();
     const int variables = m_setup.variables;
     if (!m_host.RunLongWork(QStringLiteral("Loading data..."),
-                            [loaded, read, file, variables](const std::atomic<bool>&) {
+                            [loaded, read, tooMany, file, variables](const std::atomic<bool>&) {
                                 std::string reason;
-                                *read = LoadStatFile(file, variables, *loaded, reason);
+                                *read = LoadStatFile(file, variables, *loaded, reason,
+                                                     CStatList::kMaxRows, tooMany.get());
                             })) {
         return;
     }
     if (!*read) {
-        m_host.MessageBox(QString::fromLatin1(kFileErrorText), kCaption, MsgIcon::Stop,
-                          MsgButtons::Ok);
+        const QString message =
+            *tooMany
+                ? QStringLiteral("%1 has more than %2 rows.").arg(path).arg(CStatList::kMaxRows)
+                : QString::fromLatin1(kFileErrorText);
+        m_host.MessageBox(message, kCaption, MsgIcon::Stop, MsgButtons::Ok);
         return;
     }
     m_list = std::move(*loaded);
@@ -507,12 +540,12 @@ void CStatDataList::OnMemory() {
     }
     const int chosen = m_host.TrackPopupMenu(items, m_setup.memoryPopupAt, PopupAlign::Right);
     if (chosen == kStoreMemVar && valid && m_setup.memVars.store) {
-        m_setup.memVars.store(QString::fromLatin1(CStatList::ValueText(value)));
+        m_setup.memVars.store(m_setup.memoryText(value));
     } else if (chosen == kRecallMemVar && m_setup.memVars.recall) {
         QString text;
         if (m_setup.memVars.recall(text)) {
             const double v = ParseCellNumber(ToEngineText(text));
-            m_memoryTarget->setText(QString::fromLatin1(CStatList::ValueText(v)));
+            m_memoryTarget->setText(m_setup.memoryText(v));
             m_memoryTarget->setFocus();
             m_memoryTarget->selectAll();
         }

@@ -51,6 +51,7 @@ public:
         // The value and whether it may be stored ("Store MemVar").
         std::function<bool(double& value)> lastResult;
         MemVarAccess memVars;  // the memory-variables dialog in recall and store mode
+        std::function<QString(double)> memoryText;  // a value as stored and recalled
     };
 
     CStatDataList(CDialogBase& dialog, Setup setup);
@@ -85,10 +86,15 @@ public:
     // Ctrl+C in the list: every row so, in list order.
     QString RowsText() const;
 
-    // Before the mode goes: asks "Do you want to save changes to Data?" when the total count is
-    // above 1 and the data changed, and saves on Yes. False when that save failed, so the caller
-    // stays.
+    // Before the mode goes: asks "Do you want to save changes to Data?" (Yes, No, Cancel) when
+    // the list has rows and changed, and saves on Yes. False when the caller stays: Cancel, or
+    // the save was cancelled or failed.
     bool OfferSave();
+    // Changed rows that no question let go: what the mode keeps for the next start when it ends
+    // without asking.
+    bool Unsettled() const { return m_modified && !m_letGo && !m_list.Empty(); }
+    // Rows kept from an earlier run, still to be saved.
+    void Restore(CStatList list);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,8 +107,8 @@ private:
     // Enter in the entry fields presses Add, or Ok while a row is being edited.
     void SetDefaultButton(int id);
     void FillList();
-    QStringList RowTexts(const StatRow& row) const;
-    void SetRowTexts(int index, const StatRow& row);
+    QStringList RowTexts(const StatRowView& row) const;
+    void SetRowTexts(int index, const StatRowView& row);
     int SelectedRow() const;
     void OnSelectionChanged();
     StatRow EntryRow(double x, double y, int count) const;
@@ -118,6 +124,7 @@ private:
     QLineEdit* m_countEdit;
     QLineEdit* m_memoryTarget;
     bool m_modified = false;
+    bool m_letGo = false;  // the user let the changes go, or saved them, on leaving
     bool m_sortAscending = true;
     int m_editRow = -1;
 };

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "statistics/DoubleDouble.h"
 #include "statistics/StatList.h"
 
 // The regression models in the order of the model menu.
@@ -25,18 +28,47 @@ struct RegressionModelInfo {
 const std::vector<RegressionModelInfo>& RegressionModels();
 const RegressionModelInfo& ModelInfo(RegressionModel model);
 
+// A fit as it was solved: w = g(y) as a polynomial in t = (f(x) - f(x0)) * 2^-scale about the
+// first row (x0, y0), w - g(y0) = p0 + p1*t (+ p2*t^2). The estimates are taken from it, so
+// data far from 0 keeps its digits; for the logarithms t is ln(x / x0), for the reciprocal
+// 1/x - 1/x0.
+struct CentredFit {
+    bool valid = false;
+    RegressionModel model = RegressionModel::Linear;
+    DoubleDouble x0, y0;
+    int scale = 0;
+    DoubleDouble p[3];
+    double error = 0;  // the error bound of each p
+};
+
 // The fitted coefficients; a coefficient that the data does not determine is NaN, which the
-// display shows as "Out of range(overflow or underflow)".
+// display shows as "Out of range(overflow or underflow)". A coefficient that its error bound
+// cannot tell from 0 is 0.
 struct RegressionFit {
     double a = 0;
     double b = 0;
     double c = 0;  // quadratic only
+    CentredFit centred;
 };
 
-// The values of a data list, read back from its texts once, and everything computed from them.
+// The statistics of a data list, gathered row by row in one pass: the list texts read to
+// about 32 digits, every sum formed about the first row in that precision and each result
+// rounded to double once. Sums of the fits are gathered only for the models asked for.
 class CStatistics {
 public:
+    explicit CStatistics(int variables, const std::vector<RegressionModel>& models = {});
+    // All rows of a list, with every model unless told otherwise.
     explicit CStatistics(const CStatList& list);
+    CStatistics(const CStatList& list, const std::vector<RegressionModel>& models);
+    ~CStatistics();
+    CStatistics(const CStatistics&) = delete;
+    CStatistics& operator=(const CStatistics&) = delete;
+
+    // One row; y is ignored for one variable.
+    void Add(const DoubleDouble& x, const DoubleDouble& y, int count);
+    void AddTexts(std::string_view x, std::string_view y, int count);
+    // Texts that are each one number and nothing else, as a data file's tokens.
+    void AddNumberTexts(std::string_view x, std::string_view y, int count);
 
     int64_t N() const { return m_n; }
 
@@ -50,20 +82,36 @@ public:
     // The linear correlation coefficient within [-1, 1]; NaN when all X or all Y are equal.
     double Correlation() const;
 
+    // The fit of a model that was asked for; undefined for any other.
     RegressionFit Fit(RegressionModel model) const;
 
 private:
-    struct Centred {
-        double qxx, qyy, qxy;
+    struct Column {
+        DoubleDouble origin;  // the first row's value
+        DoubleDouble inverseOrigin;
+        DoubleDouble d1, d2;  // sums of c*d and c*d*d, d = v - origin
+        double largest = 0;   // the largest magnitude of a value
+        DoubleDouble distinct[3];
+        int distinctCount = 0;
     };
-    Centred CentredSums() const;
-    size_t DistinctValues(int column, size_t enough) const;
-    RegressionFit FitLinear() const;
-    RegressionFit FitTransformed(RegressionModel model) const;
+    struct FitSums;
+    struct PowerSums;
+    static constexpr int kMaxTransforms = 3;
+    static void AddPowers(PowerSums& p, const DoubleDouble& tx,
+                          const DoubleDouble (&zy)[kMaxTransforms], int count);
+    void AddToColumn(Column& column, const DoubleDouble& v, const DoubleDouble& d,
+                     const DoubleDouble& cd);
+    DoubleDouble Squares(int column) const;  // sum of c*d*d about the mean
+    double Bound(double magnitude) const;    // the rounding of a sum of this magnitude
 
-    std::vector<double> m_v[2];
-    std::vector<double> m_c;
+    int m_variables;
     int64_t m_n = 0;
+    int64_t m_rows = 0;
+    Column m_column[2];
+    DoubleDouble m_dxy;  // sum of c*dx*dy
+    std::vector<std::unique_ptr<FitSums>> m_fits;
+    std::vector<std::unique_ptr<PowerSums>> m_powers;
+    unsigned m_transforms[2] = {0, 0};  // the transforms of X and of Y the fits use
 };
 
 // The estimates of a fitted model; NaN or infinite where they do not exist.

@@ -1,52 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
-#include "app/ModeFactory.h"
-#include "app/TavMain.h"
+#include "SessionFixture.h"
 #include "grapher/GraphGeometry.h"
 #include "grapher/GrapherDlg.h"
 #include "grapher/GrapherKeypad.h"
-#include "modes/Commands.h"
-#include "platform/ScriptedHost.h"
-#include "profile/SettingsProfile.h"
 
 using namespace GrapherKeys;
 
 namespace {
 
-void FlushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-class GrapherSessionTest : public ::testing::Test {
+class GrapherSessionTest : public CSessionTest {
 protected:
-    void Start() {
-        m_profile = std::make_unique<CSettingsProfile>(m_dir.filePath("Tav Calculator.conf"));
-        m_frame = std::make_unique<TavMain>(*m_profile, m_host, CLogicalScreen(1), CreateModeDialog,
-                                            [] {});
-        m_frame->OnFirstPaint();
-    }
-    void Restart() {
-        Choose(Cmd::kExit);
-        m_frame.reset();
-        m_profile.reset();
-        Start();
-    }
-    void Choose(int command) {
-        CModeDlg* live = m_frame->LiveDialog();
-        ASSERT_NE(live, nullptr);
-        QAction* action = live->CommandBar()->Action(command);
-        ASSERT_NE(action, nullptr) << command;
-        action->trigger();
-        FlushDeletes();
-    }
     CGrapherDlg* Grapher() const { return dynamic_cast<CGrapherDlg*>(m_frame->LiveDialog()); }
     QLineEdit* Edit(int id) const { return Grapher()->ControlAs<QLineEdit>(id); }
     QStringList Equations() const {
@@ -67,15 +36,6 @@ protected:
         Grapher()->FormulaField()->setText(text);
         Grapher()->ControlAs<QPushButton>(kAdd)->click();
     }
-    void TearDown() override {
-        m_frame.reset();
-        m_profile.reset();
-    }
-
-    QTemporaryDir m_dir;
-    CScriptedHost m_host;
-    std::unique_ptr<CSettingsProfile> m_profile;
-    std::unique_ptr<TavMain> m_frame;
 };
 
 // What the grapher holds comes back after another mode and after a restart, through the real

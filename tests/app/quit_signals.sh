@@ -24,7 +24,7 @@ wait_idle() {
 }
 
 start() {
-    XDG_CONFIG_HOME=$dir HOME=$dir QT_QPA_PLATFORM=offscreen "$app" --scale 1 2>"$dir/stderr" &
+    XDG_CONFIG_HOME=$dir XDG_STATE_HOME=$dir/state HOME=$dir QT_QPA_PLATFORM=offscreen "$app" --scale 1 2>"$dir/stderr" &
     pid=$!
     wait_idle "$pid"
 }

@@ -376,6 +376,20 @@ TEST_F(CalcDlgTest, MemoryRegister) {
     EXPECT_EQ(Line(), "5");
 }
 
+// An overflowed register has no number to recall: the line stays, the result line tells why.
+TEST_F(CalcDlgTest, RecallOfAnOverflowedMemoryInsertsNothing) {
+    Open();
+    Evaluate("1e308");
+    m_host.m_popupCommands = {CCalcDlg::kMemoryPlus, CCalcDlg::kMemoryPlus,
+                              CCalcDlg::kMemoryRecall};
+    Press(kMemory);
+    Press(kMemory);
+    SetLine("7+");
+    Press(kMemory);
+    EXPECT_EQ(Line(), "7+");
+    EXPECT_EQ(m_dlg->ResultText(), "Out of range(overflow or underflow)");
+}
+
 TEST_F(CalcDlgTest, MemoryPopupAfterAFailure) {
     Open();
     Evaluate("1/0");
@@ -417,16 +431,26 @@ TEST_F(CalcDlgTest, ConfigRedisplaysTheLastResult) {
     EXPECT_EQ(m_store.GetProfileInt("Config", "Display Type", 0), 1);
 }
 
-TEST_F(CalcDlgTest, ConverterGetsOneWithoutAValidResult) {
-    Open();
-    Evaluate("1/0");
-    QString handed;
-    m_host.m_modalScripts.push_back([&handed](QDialog& d) {
-        handed = static_cast<CConverterDlg&>(d).m_valueText;
-        return static_cast<int>(QDialog::Rejected);
-    });
-    Press(kConvert);
-    EXPECT_EQ(handed, "1");
+// The converter opens with the last result, 0 included; only no result at all gives 1.
+TEST_F(CalcDlgTest, ConverterOpensWithTheLastResult) {
+    struct Case {
+        const char* expression;  // nullptr: none evaluated
+        const char* handed;
+    } cases[] = {{nullptr, "1"}, {"1/0", "1"}, {"5-5", "0"}, {"0-2.5", "-2.5"}, {"", "1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression ? c.expression : "(none)");
+        Open();
+        if (c.expression != nullptr) {
+            Evaluate(c.expression);
+        }
+        QString handed;
+        m_host.m_modalScripts.push_back([&handed](QDialog& d) {
+            handed = static_cast<CConverterDlg&>(d).m_valueText;
+            return static_cast<int>(QDialog::Rejected);
+        });
+        Press(kConvert);
+        EXPECT_EQ(handed, c.handed);
+    }
 }
 
 TEST_F(CalcDlgTest, ConverterHandsValuesAndPositionsBackAndForth) {
@@ -738,6 +762,38 @@ TEST_F(CalcKeyboardTest, ResultLineContextMenuCopiesTheResult) {
     EXPECT_EQ(m_host.m_popups[0].point, QPoint(12, 67));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "7006652");
     EXPECT_EQ(Line(), "1234*5678");  // Copy, Cut and Paste still act on the expression line
+}
+
+// A negative result of an integer mode is recorded as its 32-bit two's complement and comes
+// back with its sign, by PB and by Up.
+TEST_F(CalcKeyboardTest, NegativeIntegerResultsComeBackSigned) {
+    struct Case {
+        int base;
+        const char* expression;
+        const char* entry;
+        const char* recalled;
+    } cases[] = {
+        {2, "0-1", "=[H]FFFFFFFF", "-1"},
+        {3, "0-10", "=[B]11111111111111111111111111111110", "-2"},
+        {4, "0-7", "=[O]37777777771", "-7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        OpenActive();
+        m_dlg->SwitchBase(c.base);
+        Evaluate(c.expression);
+        ASSERT_EQ(m_dlg->History().Entries().end()[-2], c.entry);
+        m_dlg->SwitchBase(1);
+        SetLine("");
+        m_host.m_popupCommands.push_back(m_dlg->History().Count() - 1);  // the result entry
+        Press(kHistory);
+        EXPECT_EQ(Line(), c.recalled);
+        SetLine("");
+        Key(Qt::Key_Up);
+        EXPECT_EQ(Line(), c.expression);
+        Key(Qt::Key_Up);
+        EXPECT_EQ(Line(), c.recalled);
+    }
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ TEST_F(TavcalcProcess, RepeatedConvertIsAUsageError) {
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err,
-              "tavcalc: --convert is given more than once\n"
+              "tavcalc: --convert given twice\n"
               "Try 'tavcalc --help' for more information.\n");
 }
 
@@ -268,9 +268,10 @@ TEST_F(TavcalcProcess, HelpAndVersion) {
     EXPECT_EQ(h.status, 0);
     EXPECT_NE(h.out.find("--precision"), std::string::npos);
     EXPECT_NE(h.out.find("--no-settings"), std::string::npos);
-    EXPECT_NE(h.out.find("Exit status: 0 when every expression was evaluated, 1 when one could "
-                         "not be (its\nmessage is printed in its place) or a command failed, 2 "
-                         "for a wrong command line."),
+    EXPECT_NE(h.out.find("Exit status, for every command: 0 when every result printed is a "
+                         "value, 1 when one\nis an error text (the message is printed in its "
+                         "place) or a file, a stream or the\npicture could not be used, 2 for a "
+                         "wrong command line."),
               std::string::npos)
         << h.out;
     Outcome v = Run({"--version"});
@@ -472,7 +473,7 @@ TEST_F(TavcalcProcess, RegressionWithEstimates) {
                          "Y'\tOut of range(overflow or underflow)\n"),
               std::string::npos)
         << o.out;
-    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.status, 1);
 }
 
 TEST_F(TavcalcProcess, RefusedDataFileAndUsageErrors) {
@@ -624,4 +625,126 @@ TEST_F(TavcalcProcess, MatrixFileAndUsageErrors) {
     std::ofstream(m_dir / "one.txt", std::ios::binary) << "[1*1]\r\n1\r\n";
     o = Run({"--matrix", "--m1", (m_dir / "one.txt").string(), "[M1]+\x1b[2J"});
     EXPECT_EQ(o.out, "? is not supported.\n");
+}
+
+TEST_F(TavcalcProcess, MatrixDigits) {
+    const fs::path m1 = m_dir / "m1.txt";
+    std::ofstream(m1, std::ios::binary) << "[2*2]\r\n4\t7\r\n2\t6\r\n";
+    const struct {
+        std::vector<std::string> args;
+        const char* out;
+        int status;
+    } cases[] = {
+        {{"inverse([M1])"}, "[2*2]\n0.6\t-0.7\n-0.2\t0.4\n", 0},
+        {{"--digits", "17", "inverse([M1])"},
+         "[2*2]\n0.59999999999999998\t-0.69999999999999996\n-0.20000000000000001\t"
+         "0.40000000000000002\n",
+         0},
+        {{"--digits=2", "inverse([M1])*3", "2+1/3"},
+         "[2*2]\n1.8\t-2.1\n-0.6\t1.2\n2.333333333333\n",
+         0},
+        {{"--digits", "1", "--chain", "[M1]*[M1]", "[M Ans]-[M1]*[M1]"},
+         "[2*2]\n3e+01\t7e+01\n2e+01\t5e+01\n[2*2]\n0\t0\n0\t0\n",
+         0},
+        {{"--digits", "17", "determinant([M1])"}, "[1*1]\n10\n", 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--matrix", "--m1", m1.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.out, c.out) << c.args.back();
+        EXPECT_EQ(o.status, c.status) << c.args.back();
+    }
+    for (const char* digits : {"0", "18", "x", ""}) {
+        const Outcome o = Run({"--matrix", "--digits", digits, "[M1]"});
+        EXPECT_EQ(o.err, std::string("tavcalc: invalid digits '") + digits +
+                             "' (expected 1 to 17)\nTry 'tavcalc --help' for more information.\n");
+        EXPECT_EQ(o.status, 2);
+    }
+}
+
+// A system without a solution is refused and the command fails.
+TEST_F(TavcalcProcess, MatrixSingularSystemFails) {
+    const fs::path a = m_dir / "a.txt", b = m_dir / "b.txt";
+    std::ofstream(a, std::ios::binary) << "[3*3]\r\n2\t4\t6\r\n1\t3\t5\r\n3\t7\t11\r\n";
+    std::ofstream(b, std::ios::binary) << "[3*1]\r\n1\r\n1\r\n3\r\n";
+    const Outcome o =
+        Run({"--matrix", "--m1", a.string(), "--m2", b.string(), "linearequation([M1],[M2])"});
+    EXPECT_EQ(o.out, "[Matrix Linear Equation] Not Solvable(Zero Pivot)\n");
+    EXPECT_EQ(o.status, 1);
+}
+
+// Status 1 whenever a printed result is an error text, whatever the command.
+TEST_F(TavcalcProcess, ExitStatusOneForEveryErrorText) {
+    const fs::path m1 = m_dir / "m1.txt";
+    std::ofstream(m1, std::ios::binary) << "[2*2]\r\n1\t2\r\n2\t4\r\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        const char* out;
+        int status;
+    } cases[] = {
+        {{"--regression", "quad", "-"},
+         "1 1 1\n1 1 1\n",
+         "A\tOut of range(overflow or underflow)\nB\tOut of range(overflow or underflow)\n"
+         "C\tOut of range(overflow or underflow)\n",
+         1},
+        {{"--regression", "pow", "-", "--x", "-1"}, "1 3 1\n2 12 1\n", "Y'\t", 1},
+        {{"--stats", "-"}, "1e308 1\n1e308 1\n", "ΣX\tOut of range(overflow or underflow)\n", 1},
+        {{"--stats", "-"}, "1 1\n2 1\n", "σ(n) of X\t0.5\n", 0},
+        {{"--matrix", "--m1", m1.string(), "inverse([M1])"}, "", "", 1},
+        {{"--convert", "1e308", "Miles", "Millimeters"},
+         "",
+         "Out of range(overflow or underflow)\n",
+         1},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Run(c.args, c.input);
+        EXPECT_NE(o.out.find(c.out), std::string::npos) << testing::PrintToString(c.args) << o.out;
+        EXPECT_EQ(o.status, c.status) << testing::PrintToString(c.args) << o.out;
+    }
+}
+
+TEST_F(TavcalcProcess, RepeatedOptionsAndCommandWordsAreUsageErrors) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--stats", "-", "--stats", "-"}, "--stats given twice"},
+        {{"--matrix", "[M1]", "--matrix"}, "--matrix given twice"},
+        {{"--plot", "x", "--output", "a.bmp", "--output=b.bmp"}, "--output given twice"},
+        {{"--plot", "x", "--window", "0,1,0,1", "--window", "0,2,0,2", "--output", "a.bmp"},
+         "--window given twice"},
+        {{"--regression", "lin", "-", "--x", "1", "--x", "2"}, "--x given twice"},
+        {{"--matrix", "--m1", "a.txt", "--m1=b.txt"}, "--m1 given twice"},
+        {{"--base", "hex", "--base=oct", "ff"}, "--base given twice"},
+        {{"--list-units", "--list-units"}, "--list-units given twice"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Run(c.args);
+        EXPECT_EQ(o.err, std::string("tavcalc: ") + c.message +
+                             "\nTry 'tavcalc --help' for more information.\n")
+            << testing::PrintToString(c.args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.out, "");
+    }
+}
+
+// A matrix from standard input or from a pipe, as <(...) gives it.
+TEST_F(TavcalcProcess, MatrixFromStandardInputAndFromAPipe) {
+    const std::string text = "[2*2]\r\n1\t2\r\n3\t4\r\n";
+    Outcome o = Run({"--matrix", "--m1", "-", "[M1]*2"}, text);
+    EXPECT_EQ(o.out, "[2*2]\n2\t4\n6\t8\n");
+    EXPECT_EQ(o.status, 0);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fds[1]);
+    o = Run({"--matrix", "--m2", "/dev/fd/" + std::to_string(fds[0]), "transpose([M2])"});
+    close(fds[0]);
+    EXPECT_EQ(o.out, "[2*2]\n1\t3\n2\t4\n");
+    EXPECT_EQ(o.status, 0);
+    o = Run({"--matrix", "--m1", "-", "[M1]"}, "[2*2]\r\n1\r\n");
+    EXPECT_EQ(o.err, "tavcalc: - is invalid.\n");
+    EXPECT_EQ(o.status, 1);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <string>
@@ -198,6 +200,14 @@ TEST_F(ConverterDlgTest, MemoryRegisterThroughThePopup) {
     Mem(Dlg::kMemoryRecall);
     EXPECT_EQ(Text(Dlg::kValue), "1234.5");  // no separators
     EXPECT_EQ(Text(Dlg::kResult), "1,234.5");
+}
+
+TEST_F(ConverterDlgTest, RecallOfAnOverflowedMemoryPutsNothing) {
+    Open("5", 6, 16, 16);  // Meters to Meters
+    m_dlg.m_memory = HUGE_VAL;
+    Mem(Dlg::kMemoryRecall);
+    EXPECT_EQ(Text(Dlg::kValue), "5");
+    EXPECT_EQ(Text(Dlg::kResult), "Out of range(overflow or underflow)");
 }
 
 TEST_F(ConverterDlgTest, MemoryVariables) {

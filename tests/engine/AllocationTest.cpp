@@ -44,26 +44,26 @@ TEST(Allocation, SuccessfulEvaluateAllocatesNothing) {
     for (const char* text : {"2+3*sin(30)", "5c2+pi^2-ln 4", "LOG 100/(1<<3)"}) {
         SCOPED_TRACE(text);
         CCalcEngine engine;
-        engine.m_angleMode = 1;
+        engine.SetAngleMode(AngleMode::kDegrees);
         std::string expression = text;
         EXPECT_EQ(AllocationsDuring([&] { engine.Evaluate(std::move(expression)); }), 0);
-        EXPECT_EQ(engine.m_resultText, "");
+        EXPECT_EQ(engine.ResultText(), "");
     }
 }
 
 TEST(Allocation, EvaluateFormulaAllocatesNothing) {
     CFormulaEngine formula;
     formula.Parse("sin x^2+1/x");
-    ASSERT_EQ(formula.m_resultText, "");
+    ASSERT_EQ(formula.ResultText(), "");
     CCalcEngine engine;
-    engine.m_angleMode = 2;
+    engine.SetAngleMode(AngleMode::kRadians);
     EXPECT_EQ(AllocationsDuring([&] {
                   for (int i = 1; i <= 690; ++i) {
                       EvaluateFormula(formula, engine, i * 0.01);
                   }
               }),
               0);
-    EXPECT_EQ(engine.m_resultText, "");
+    EXPECT_EQ(engine.ResultText(), "");
 }
 
 }  // namespace

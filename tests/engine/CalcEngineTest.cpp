@@ -263,11 +263,11 @@ TEST(Evaluation, FactorialPermutationCombination) {
 TEST(Evaluation, EngineIsReusable) {
     CCalcEngine engine;
     engine.Evaluate("1/0");
-    EXPECT_EQ(engine.m_resultText, "Division exceeded calculation limit.");
+    EXPECT_EQ(engine.ResultText(), "Division exceeded calculation limit.");
     engine.Evaluate("2+2");
-    EXPECT_EQ(engine.m_resultText, "");
-    EXPECT_EQ(engine.m_result, 4);
-    EXPECT_EQ(engine.m_error, 0);
+    EXPECT_EQ(engine.ResultText(), "");
+    EXPECT_EQ(engine.Result(), 4);
+    EXPECT_EQ(engine.Error(), 0);
 }
 
 TEST(Evaluation, SetErrorMessages) {
@@ -289,8 +289,8 @@ TEST(Evaluation, SetErrorMessages) {
         CCalcEngine engine;
         engine.m_resultText = "unchanged";
         engine.SetError(r.code, r.arg);
-        EXPECT_EQ(engine.m_resultText, r.message);
-        EXPECT_EQ(engine.m_error, 1);
+        EXPECT_EQ(engine.ResultText(), r.message);
+        EXPECT_EQ(engine.Error(), 1);
     }
 }
 

@@ -23,12 +23,12 @@ void ExpectCases(const Case (&cases)[N], int baseMode, int angleMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CCalcEngine engine;
-        engine.m_baseMode = baseMode;
-        engine.m_angleMode = angleMode;
+        engine.SetBaseMode(baseMode);
+        engine.SetAngleMode(angleMode);
         engine.Evaluate(c.input);
-        EXPECT_EQ(engine.m_resultText, c.message);
+        EXPECT_EQ(engine.ResultText(), c.message);
         if (c.message.empty()) {
-            EXPECT_DOUBLE_EQ(engine.m_result, c.value);
+            EXPECT_DOUBLE_EQ(engine.Result(), c.value);
         }
     }
 }

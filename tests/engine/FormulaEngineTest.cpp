@@ -54,18 +54,18 @@ TEST(FormulaParse, Cases) {
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
         CFormulaEngine formula;
-        formula.m_argType = c.argType;
+        formula.SetArgType(c.argType);
         formula.Parse(c.formula);
-        EXPECT_EQ(formula.m_resultText, c.message);
-        EXPECT_EQ(formula.m_error, c.message.empty() ? 0 : 1);
+        EXPECT_EQ(formula.ResultText(), c.message);
+        EXPECT_EQ(formula.Error(), c.message.empty() ? 0 : 1);
     }
 }
 
 TEST(FormulaParse, VariableTokensAndClear) {
     CFormulaEngine formula;
-    formula.m_argType = FormulaArgs::kXY;
+    formula.SetArgType(FormulaArgs::kXY);
     formula.Parse("y*X");
-    ASSERT_EQ(formula.m_resultText, "");
+    ASSERT_EQ(formula.ResultText(), "");
     ASSERT_EQ(formula.m_tokenCount, 3);
     EXPECT_EQ(formula.m_tokens[0].op, 'y');
     EXPECT_EQ(formula.m_tokens[0].isNumber, 1);
@@ -102,16 +102,16 @@ TEST(FormulaEval, Cases) {
     for (const EvalCase& c : cases) {
         SCOPED_TRACE(c.name);
         CFormulaEngine formula;
-        formula.m_argType = c.argType;
+        formula.SetArgType(c.argType);
         formula.Parse(c.formula);
-        ASSERT_EQ(formula.m_resultText, "");
+        ASSERT_EQ(formula.ResultText(), "");
         CCalcEngine engine;
-        engine.m_angleMode = 1;
-        engine.m_baseMode = 1;
+        engine.SetAngleMode(AngleMode::kDegrees);
+        engine.SetBaseMode(BaseMode::kDecimal);
         EvaluateFormula(formula, engine, c.x, c.y, c.z);
-        EXPECT_EQ(engine.m_resultText, c.message);
+        EXPECT_EQ(engine.ResultText(), c.message);
         if (c.message.empty()) {
-            EXPECT_DOUBLE_EQ(engine.m_result, c.value);
+            EXPECT_DOUBLE_EQ(engine.Result(), c.value);
         }
     }
 }
@@ -120,12 +120,12 @@ TEST(FormulaEval, ReusedEngine) {
     CFormulaEngine formula;
     formula.Parse("1/x");
     CCalcEngine engine;
-    engine.m_angleMode = 1;
+    engine.SetAngleMode(AngleMode::kDegrees);
     EvaluateFormula(formula, engine, 0);
-    EXPECT_EQ(engine.m_resultText, "Division exceeded calculation limit.");
+    EXPECT_EQ(engine.ResultText(), "Division exceeded calculation limit.");
     EvaluateFormula(formula, engine, 4);
-    EXPECT_EQ(engine.m_resultText, "");
-    EXPECT_EQ(engine.m_result, 0.25);
+    EXPECT_EQ(engine.ResultText(), "");
+    EXPECT_EQ(engine.Result(), 0.25);
 }
 
 CalcToken Number(double v) {
@@ -164,16 +164,16 @@ TEST(EvaluateTokens, CallerFilledArrays) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         CCalcEngine engine;
-        engine.m_angleMode = 1;
-        engine.m_baseMode = r.baseMode;
+        engine.SetAngleMode(AngleMode::kDegrees);
+        engine.SetBaseMode(r.baseMode);
         for (size_t i = 0; i < r.tokens.size(); ++i) {
             engine.m_tokens[i] = r.tokens[i];
         }
         engine.m_tokenCount = r.count;
         engine.EvaluateTokens();
-        EXPECT_EQ(engine.m_resultText, r.message);
+        EXPECT_EQ(engine.ResultText(), r.message);
         if (r.message.empty()) {
-            EXPECT_DOUBLE_EQ(engine.m_result, r.value);
+            EXPECT_DOUBLE_EQ(engine.Result(), r.value);
         }
     }
 }

@@ -127,10 +127,10 @@ TEST(FormulaProgram, AgreesWithTheEngineOnRandomFormulas) {
     constexpr int kFormulas = 20000;
     for (int n = 0; n < kFormulas; ++n) {
         CFormulaEngine formula;
-        formula.m_argType = n % 3;
-        const std::string text = generator.Formula(formula.m_argType);
+        formula.SetArgType(n % 3);
+        const std::string text = generator.Formula(formula.ArgType());
         formula.Parse(text);
-        parsed += formula.m_resultText.empty() ? 1 : 0;
+        parsed += formula.ResultText().empty() ? 1 : 0;
         const CFormulaProgram program(formula);
         for (int angle : {1, 2}) {
             for (int k = 0; k < 40; ++k) {
@@ -138,21 +138,21 @@ TEST(FormulaProgram, AgreesWithTheEngineOnRandomFormulas) {
                 const double y = column(random);
                 const double z = k % 5 == 0 ? 0.0 : column(random);
                 CCalcEngine expected;
-                expected.m_angleMode = angle;
+                expected.SetAngleMode(angle);
                 EvaluateFormula(formula, expected, x, y, z);
                 CCalcEngine compiled;
-                compiled.m_angleMode = angle;
+                compiled.SetAngleMode(angle);
                 compiled.m_resultText = "stale";
                 compiled.m_error = 1;
                 program.Evaluate(compiled, x, y, z);
-                ASSERT_EQ(compiled.m_resultText, expected.m_resultText)
+                ASSERT_EQ(compiled.ResultText(), expected.ResultText())
                     << text << " at x = " << x << ", angle " << angle;
-                ASSERT_EQ(compiled.m_error, expected.m_error) << text << " at x = " << x;
-                ASSERT_TRUE(SameBits(compiled.m_result, expected.m_result))
-                    << text << " at x = " << x << ": " << compiled.m_result << " against "
-                    << expected.m_result;
-                (expected.m_resultText.empty() ? succeeded : failed) +=
-                    formula.m_resultText.empty();
+                ASSERT_EQ(compiled.Error(), expected.Error()) << text << " at x = " << x;
+                ASSERT_TRUE(SameBits(compiled.Result(), expected.Result()))
+                    << text << " at x = " << x << ": " << compiled.Result() << " against "
+                    << expected.Result();
+                (expected.ResultText().empty() ? succeeded : failed) +=
+                    formula.ResultText().empty();
             }
             // The grapher's form: many x at once, y and z 0, failing where the engine fails.
             double columns[std::size(xs) + 17];
@@ -163,16 +163,16 @@ TEST(FormulaProgram, AgreesWithTheEngineOnRandomFormulas) {
             double values[std::size(columns)];
             bool ok[std::size(columns)];
             CCalcEngine engine;
-            engine.m_angleMode = angle;
+            engine.SetAngleMode(angle);
             program.EvaluateColumns(engine, columns, static_cast<int>(std::size(columns)), values,
                                     ok);
             for (size_t k = 0; k < std::size(columns); ++k) {
                 CCalcEngine expected;
-                expected.m_angleMode = angle;
+                expected.SetAngleMode(angle);
                 EvaluateFormula(formula, expected, columns[k]);
-                ASSERT_EQ(ok[k], expected.m_resultText.empty()) << text << " at x = " << columns[k];
+                ASSERT_EQ(ok[k], expected.ResultText().empty()) << text << " at x = " << columns[k];
                 if (ok[k]) {
-                    ASSERT_TRUE(SameBits(values[k], expected.m_result))
+                    ASSERT_TRUE(SameBits(values[k], expected.Result()))
                         << text << " at x = " << columns[k];
                 }
             }
@@ -205,9 +205,9 @@ TEST(FormulaProgram, CompilesToAStraightList) {
     };
     for (const Case& c : cases) {
         CFormulaEngine formula;
-        formula.m_argType = c.argType;
+        formula.SetArgType(c.argType);
         formula.Parse(c.formula);
-        ASSERT_EQ(formula.m_resultText, "") << c.formula;
+        ASSERT_EQ(formula.ResultText(), "") << c.formula;
         EXPECT_EQ(CFormulaProgram(formula).Listing(), c.listing) << c.formula;
     }
 }
@@ -253,8 +253,8 @@ TEST(FormulaProgram, PowersWithoutPowAgreeWithPow) {
             EvaluateFormula(formula, expected, x);
             CCalcEngine compiled;
             program.Evaluate(compiled, x);
-            ASSERT_EQ(compiled.m_resultText, expected.m_resultText) << text << " at " << x;
-            ASSERT_TRUE(SameBits(compiled.m_result, expected.m_result)) << text << " at " << x;
+            ASSERT_EQ(compiled.ResultText(), expected.ResultText()) << text << " at " << x;
+            ASSERT_TRUE(SameBits(compiled.Result(), expected.Result())) << text << " at " << x;
         }
     }
 }
@@ -266,13 +266,13 @@ TEST(FormulaProgram, AnIntegerBaseTakesTheEngineItself) {
         const CFormulaProgram program(formula);
         for (int base : {2, 3, 4}) {
             CCalcEngine expected;
-            expected.m_baseMode = base;
+            expected.SetBaseMode(base);
             EvaluateFormula(formula, expected, 7.5);
             CCalcEngine compiled;
-            compiled.m_baseMode = base;
+            compiled.SetBaseMode(base);
             program.Evaluate(compiled, 7.5);
-            EXPECT_EQ(compiled.m_resultText, expected.m_resultText) << text << " base " << base;
-            EXPECT_TRUE(SameBits(compiled.m_result, expected.m_result)) << text;
+            EXPECT_EQ(compiled.ResultText(), expected.ResultText()) << text << " base " << base;
+            EXPECT_TRUE(SameBits(compiled.Result(), expected.Result())) << text;
         }
     }
 }

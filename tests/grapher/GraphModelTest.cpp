@@ -12,9 +12,9 @@ namespace {
 
 CFormulaEngine Parsed(const char* text) {
     CFormulaEngine f;
-    f.m_argType = FormulaArgs::kX;
+    f.SetArgType(FormulaArgs::kX);
     f.Parse(text);
-    EXPECT_EQ(f.m_resultText, "") << text;
+    EXPECT_EQ(f.ResultText(), "") << text;
     return f;
 }
 
@@ -25,8 +25,8 @@ CGraphModel Sampled(std::initializer_list<const char*> formulas, GraphRanges ran
     for (const char* f : formulas) {
         m.AddEquation(std::string(CGraphModel::TitlePrefix(k++)) + f, Parsed(f));
     }
-    m.m_angleMode = angleMode;
-    m.m_ranges = ranges;
+    m.SetAngleMode(angleMode);
+    m.SetRanges(ranges);
     m.Resample();
     return m;
 }
@@ -169,20 +169,20 @@ TEST(GraphGeometry, TappedPixelsBackToThePlane) {
 
 TEST(Resample, StraightLineFromCornerToCorner) {
     const CGraphModel m = Sampled({"x"});
-    EXPECT_EQ(m.m_samples[0][0], (PixelSample{4, 260}));
-    EXPECT_EQ(m.m_samples[0][229], (PixelSample{233, 90}));
+    EXPECT_EQ(m.Samples(0)[0], (PixelSample{4, 260}));
+    EXPECT_EQ(m.Samples(0)[229], (PixelSample{233, 90}));
     for (int i = 0; i < kColumns; ++i) {
-        ASSERT_TRUE(m.m_samples[0][i].Has()) << i;
-        EXPECT_EQ(m.m_samples[0][i].x, kLeft + i);
+        ASSERT_TRUE(m.Samples(0)[i].Has()) << i;
+        EXPECT_EQ(m.Samples(0)[i].x, kLeft + i);
     }
-    EXPECT_EQ(m.m_verticalAxis, 118);
-    EXPECT_EQ(m.m_horizontalAxis, 175);
-    EXPECT_FALSE(m.m_samples[1][0].Has());  // unused curves stay empty
+    EXPECT_EQ(m.VerticalAxis(), 118);
+    EXPECT_EQ(m.HorizontalAxis(), 175);
+    EXPECT_FALSE(m.Samples(1)[0].Has());  // unused curves stay empty
 }
 
 TEST(Resample, PoleBetweenColumnsGetsEdgeSamplesOnBothFrames) {
     const CGraphModel m = Sampled({"1/x"});
-    const CurveSamples& s = m.m_samples[0];
+    const CurveSamples& s = m.Samples(0);
     EXPECT_TRUE(s[113].Has());
     EXPECT_EQ(s[114], (PixelSample{118, 260}));  // below: edge sample at the bottom
     EXPECT_EQ(s[115], (PixelSample{119, 90}));   // above, before an inside column
@@ -191,10 +191,10 @@ TEST(Resample, PoleBetweenColumnsGetsEdgeSamplesOnBothFrames) {
 
 TEST(Resample, CurveLeavingAtTheTopGetsOneEdgeSampleOnEachSide) {
     const CGraphModel m = Sampled({"12-x^2"});
-    const CurveSamples& s = m.m_samples[0];
+    const CurveSamples& s = m.Samples(0);
     std::vector<int> empty;  // the columns around x = 0, where 12 - x^2 > 10
     for (int i = 0; i < kColumns; ++i) {
-        const double x = ColumnX(m.m_ranges, i);
+        const double x = ColumnX(m.Ranges(), i);
         if (!s[i].Has() && x > -2 && x < 2) {
             empty.push_back(i);
         }
@@ -203,8 +203,8 @@ TEST(Resample, CurveLeavingAtTheTopGetsOneEdgeSampleOnEachSide) {
     EXPECT_EQ(empty.back() - empty.front() + 1, static_cast<int>(empty.size()));
     // Both columns bordering the stretch lie above the window too, and carry the edge samples.
     for (int edge : {empty.front() - 1, empty.back() + 1}) {
-        const double x = ColumnX(m.m_ranges, edge);
-        EXPECT_EQ(ClassifyRow(m.m_ranges, 12 - x * x).kind, RowPosition::Above);
+        const double x = ColumnX(m.Ranges(), edge);
+        EXPECT_EQ(ClassifyRow(m.Ranges(), 12 - x * x).kind, RowPosition::Above);
         EXPECT_EQ(s[edge], (PixelSample{kLeft + edge, kTop}));
     }
     EXPECT_GE(s[empty.front() - 2].y, kTop);
@@ -213,7 +213,7 @@ TEST(Resample, CurveLeavingAtTheTopGetsOneEdgeSampleOnEachSide) {
 
 TEST(Resample, FailedColumnsGetNoEdgeSample) {
     const CGraphModel m = Sampled({"sqrt x"});
-    const CurveSamples& s = m.m_samples[0];
+    const CurveSamples& s = m.Samples(0);
     for (int i = 0; i <= 114; ++i) {
         EXPECT_FALSE(s[i].Has()) << i;  // x < 0: a domain error
     }
@@ -223,7 +223,7 @@ TEST(Resample, FailedColumnsGetNoEdgeSample) {
 TEST(Resample, HugeValuesLeaveAtTheBottom) {
     // 10^(x*2000) overflows for most columns and is far beyond any pixel row for the others.
     const CGraphModel m = Sampled({"0-10^(x*2000)"});
-    const CurveSamples& s = m.m_samples[0];
+    const CurveSamples& s = m.Samples(0);
     int last = -1;
     for (int i = 0; i < kColumns; ++i) {
         if (s[i].Has()) {
@@ -236,39 +236,53 @@ TEST(Resample, HugeValuesLeaveAtTheBottom) {
 }
 
 TEST(Resample, AngleModeOfTheWindow) {
-    EXPECT_EQ(Sampled({"sin x"}, {}, 2).m_samples[0][0].y, 170);  // sin(-10 rad) = 0.544
-    EXPECT_EQ(Sampled({"sin x"}, {}, 1).m_samples[0][0].y, 176);  // sin(-10 deg) = -0.174
+    EXPECT_EQ(Sampled({"sin x"}, {}, 2).Samples(0)[0].y, 170);  // sin(-10 rad) = 0.544
+    EXPECT_EQ(Sampled({"sin x"}, {}, 1).Samples(0)[0].y, 176);  // sin(-10 deg) = -0.174
 }
 
 TEST(Resample, ThreeCurvesAndARefusedWindow) {
     CGraphModel m = Sampled({"x", "x^2/10", "1/x"});
-    EXPECT_EQ(m.m_samples[1][115].y, 174);  // x = 0.044: row 174.998
-    EXPECT_TRUE(m.m_samples[2][116].Has());
-    m.m_ranges = {-1e308, 1e308, -10, 10};
+    EXPECT_EQ(m.Samples(1)[115].y, 174);  // x = 0.044: row 174.998
+    EXPECT_TRUE(m.Samples(2)[116].Has());
+    m.SetRanges({-1e308, 1e308, -10, 10});
     m.Resample();
-    for (const CurveSamples& c : m.m_samples) {
-        for (const PixelSample& p : c) {
-            ASSERT_FALSE(p.Has());
+    for (int k = 0; k < CGraphModel::kMaxEquations; ++k) {
+        for (const PixelSample& p : m.Samples(k)) {
+            ASSERT_FALSE(p.Has()) << k;
         }
     }
-    EXPECT_EQ(m.m_verticalAxis, 0);
-    EXPECT_EQ(m.m_horizontalAxis, 0);
+    EXPECT_EQ(m.VerticalAxis(), 0);
+    EXPECT_EQ(m.HorizontalAxis(), 0);
+}
+
+// The model keeps each equation's compiled form between passes; an equation replaced in place,
+// or the angle mode changed, must show in the next pass.
+TEST(Resample, AChangedEquationOrAngleModeIsSampledAnew) {
+    CGraphModel m = Sampled({"x"});
+    m.m_equations[0].formula = Parsed("-x");
+    m.Resample();
+    EXPECT_EQ(m.m_samples[0], Sampled({"-x"}).m_samples[0]);
+    m.m_equations[0].formula = Parsed("sin x");
+    m.Resample();
+    m.m_angleMode = 1;
+    m.Resample();
+    EXPECT_EQ(m.m_samples[0][0].y, 176);  // sin(-10 deg) = -0.174
 }
 
 TEST(GraphModel, OpeningFormatsTheLabelsAndSamples) {
     CGraphModel m;
     m.AddEquation("R:F1(X)=x", Parsed("x"));
-    m.m_givenRanges = {-2.5, 1000, 0, 10};
+    m.SetGivenRanges({-2.5, 1000, 0, 10});
     CNumberFormat format(FormatVariants::GraphFull());
     format.m_displayType = 3;
     format.m_precision = 5;
     m.Open(format);
-    EXPECT_EQ(m.m_ranges, m.m_givenRanges);
-    EXPECT_EQ(m.m_rangeLabels[0], "-2.5");
-    EXPECT_EQ(m.m_rangeLabels[1], "1,000");
-    EXPECT_EQ(m.m_rangeLabels[3], "10");
-    EXPECT_TRUE(m.m_samples[0][0].Has());
-    EXPECT_EQ(m.m_horizontalAxis, 0);
+    EXPECT_EQ(m.Ranges(), m.GivenRanges());
+    EXPECT_EQ(m.RangeLabels()[0], "-2.5");
+    EXPECT_EQ(m.RangeLabels()[1], "1,000");
+    EXPECT_EQ(m.RangeLabels()[3], "10");
+    EXPECT_TRUE(m.Samples(0)[0].Has());
+    EXPECT_EQ(m.HorizontalAxis(), 0);
 
     double y = 0;
     EXPECT_EQ(m.EvaluateEquation(0, 4, y), "");
@@ -280,13 +294,11 @@ TEST(GraphModel, EquationsBeyondThreeAreIgnoredAndDataPointsInsideOnly) {
     for (int k = 0; k < 4; ++k) {
         m.AddEquation("e", Parsed("x"));
     }
-    EXPECT_EQ(m.m_equationCount, 3);
-    m.m_equationCount = 7;  // whatever a caller sets, at most three are sampled
     EXPECT_EQ(m.EquationCount(), 3);
 
-    m.m_dataPoints = {{0, 0}, {20, 0}, {1, -1e300}, {10, 10}};
+    m.SetDataPoints({{0, 0}, {20, 0}, {1, -1e300}, {10, 10}});
     EXPECT_TRUE(m.DataPointPixels().empty());  // points are off
-    m.m_dataPointsOn = true;
+    m.ShowDataPoints(true);
     const auto pixels = m.DataPointPixels();
     ASSERT_EQ(pixels.size(), 2u);
     EXPECT_EQ(pixels[0].x, 119);

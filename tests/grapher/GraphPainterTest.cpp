@@ -14,12 +14,12 @@ CGraphModel Model(std::initializer_list<const char*> formulas, GraphRanges range
     for (const char* text : formulas) {
         CFormulaEngine f;
         f.Parse(text);
-        EXPECT_EQ(f.m_resultText, "");
+        EXPECT_EQ(f.ResultText(), "");
         m.AddEquation(text, f);
     }
-    m.m_angleMode = 2;
-    m.m_ranges = ranges;
-    m.m_coordinates = false;
+    m.SetAngleMode(AngleMode::kRadians);
+    m.SetRanges(ranges);
+    m.SetCoordinates(false);
     m.Resample();
     return m;
 }
@@ -55,7 +55,7 @@ TEST(GraphPainter, CurvesInTheirColoursAtTheSampledPixels) {
     const QColor colours[3] = {kRed, kGreen, kBlue};
     for (int k = 0; k < 3; ++k) {
         for (int i : {3, 40, 200, 228}) {
-            const PixelSample s = m.m_samples[k][i];
+            const PixelSample s = m.Samples(k)[i];
             ASSERT_TRUE(s.Has());
             EXPECT_EQ(At(image, s.x, s.y), colours[k]) << k << " column " << i;
         }
@@ -94,7 +94,7 @@ TEST(GraphPainter, LineJoinsSamplesAndCanBeOff) {
     QImage image = RenderGraphImage(m);
     EXPECT_EQ(At(image, 118, 240), kRed);
     EXPECT_EQ(At(image, 119, 110), kRed);
-    m.m_line = false;
+    m.SetLine(false);
     image = RenderGraphImage(m);
     EXPECT_EQ(At(image, 118, 240), kAxis);
     EXPECT_EQ(At(image, 119, 110), kGrid);
@@ -104,10 +104,10 @@ TEST(GraphPainter, LineJoinsSamplesAndCanBeOff) {
 
 TEST(GraphPainter, CoordinateLabelsAndDataPoints) {
     CGraphModel m = Model({});
-    m.m_coordinates = true;
-    m.m_rangeLabels = {"-10", "10", "-10", "10"};
-    m.m_dataPointsOn = true;
-    m.m_dataPoints = {{0, 0}, {5, 5}, {50, 50}};
+    m.SetCoordinates(true);
+    m.SetRangeLabels({"-10", "10", "-10", "10"});
+    m.ShowDataPoints(true);
+    m.SetDataPoints({{0, 0}, {5, 5}, {50, 50}});
     const QImage image = RenderGraphImage(m);
     for (int k = 0; k < 4; ++k) {
         EXPECT_TRUE(HasInk(image, QRect(9, 196 + 15 * k + 2, 40, 8))) << k;  // lower left
@@ -116,7 +116,7 @@ TEST(GraphPainter, CoordinateLabelsAndDataPoints) {
     EXPECT_EQ(At(image, 118, 174), kBlue);  // the box (117, 173)-(121, 177)
     EXPECT_EQ(At(image, 175, 131), kBlue);  // (5, 5): pixel (176, 132)
 
-    m.m_ranges = {-10, 10, 0, 10};  // no horizontal axis: labels at the upper left
+    m.SetRanges({-10, 10, 0, 10});  // no horizontal axis: labels at the upper left
     m.Resample();
     const QImage upper = RenderGraphImage(m);
     EXPECT_TRUE(HasInk(upper, QRect(9, 107, 40, 8)));
@@ -125,11 +125,11 @@ TEST(GraphPainter, CoordinateLabelsAndDataPoints) {
 
 TEST(GraphPainter, LargerScaleDrawsAtDeviceResolution) {
     CGraphModel m = Model({"x"});
-    m.m_coordinates = true;
-    m.m_rangeLabels = {"-10", "10", "-10", "10"};
+    m.SetCoordinates(true);
+    m.SetRangeLabels({"-10", "10", "-10", "10"});
     const QImage image = RenderGraphImage(m, 2);
     ASSERT_EQ(image.size(), QSize(468, 352));
-    const PixelSample s = m.m_samples[0][150];
+    const PixelSample s = m.Samples(0)[150];
     for (int dx = 0; dx < 2; ++dx) {
         for (int dy = 0; dy < 2; ++dy) {
             EXPECT_EQ(image.pixelColor((s.x - 2) * 2 + dx, (s.y - 87) * 2 + dy), kRed);
@@ -154,7 +154,7 @@ TEST(GraphPainter, LargerScaleDrawsAtDeviceResolution) {
 // the background's at scale 1, shades between them from scale 2 on.
 TEST(GraphPainter, LinesBetweenSamplesAreSmoothFromScale2) {
     CGraphModel m = Model({"x*x*x/100"});
-    m.m_grid = false;
+    m.SetGrid(false);
     for (int scale : {1, 2, 3}) {
         SCOPED_TRACE(scale);
         const QImage image = RenderGraphImage(m, scale);
@@ -171,7 +171,7 @@ TEST(GraphPainter, LinesBetweenSamplesAreSmoothFromScale2) {
             EXPECT_GT(shades, 100);
         }
         // The samples stay whole logical pixels in the curve's colour.
-        const PixelSample s = m.m_samples[0][40];
+        const PixelSample s = m.Samples(0)[40];
         for (int d = 0; d < scale; ++d) {
             EXPECT_EQ(
                 image.pixelColor((s.x - kImageLeft) * scale + d, (s.y - kImageTop) * scale + d),

@@ -22,7 +22,7 @@ void AddEquations(CGraphViewDlg& view, std::initializer_list<const char*> formul
     for (const char* text : formulas) {
         CFormulaEngine f;
         f.Parse(text);
-        ASSERT_EQ(f.m_resultText, "") << text;
+        ASSERT_EQ(f.ResultText(), "") << text;
         view.m_model.AddEquation(std::string(CGraphModel::TitlePrefix(k++)) + text, f);
     }
 }
@@ -40,7 +40,7 @@ TEST(GraphViewDlg, OpeningListsTheEquationsAndTheirValuesAtZero) {
     Host host;
     CGraphViewDlg view(profile, host, CLogicalScreen());
     AddEquations(view, {"x+2", "x^2/10", "1/x"});
-    view.m_model.m_angleMode = 2;
+    view.m_model.SetAngleMode(AngleMode::kRadians);
     host.m_modalScripts.push_back([](QDialog& d) {
         auto& v = static_cast<CGraphViewDlg&>(d);
         EXPECT_EQ(Items(v.EquationCombo()),
@@ -53,8 +53,8 @@ TEST(GraphViewDlg, OpeningListsTheEquationsAndTheirValuesAtZero) {
         EXPECT_EQ(v.XValueEdit()->text(), "0");
         EXPECT_TRUE(v.IsControlChecked(CGraphViewDlg::kTrace));
         // The range labels use the window's display settings (Currency, 5 by default).
-        EXPECT_EQ(v.m_model.m_rangeLabels[0], "-10");
-        EXPECT_TRUE(v.m_model.m_samples[2][116].Has());
+        EXPECT_EQ(v.m_model.RangeLabels()[0], "-10");
+        EXPECT_TRUE(v.m_model.Samples(2)[116].Has());
         return static_cast<int>(QDialog::Rejected);
     });
     EXPECT_EQ(host.RunModal(view), QDialog::Rejected);
@@ -68,7 +68,7 @@ TEST(GraphViewDlg, CalAtATypedX) {
     Host host;
     CGraphViewDlg view(profile, host, CLogicalScreen());
     AddEquations(view, {"sqrt x", "x*1000000"});
-    view.m_model.m_angleMode = 1;
+    view.m_model.SetAngleMode(AngleMode::kDegrees);
     view.Open();
     EXPECT_EQ(view.Caption(CGraphViewDlg::kAngle), "DEG");
     EXPECT_EQ(Items(view.ResultsCombo()), QStringList({"R:F1(X) = 0", "G:F2(X) = 0"}));
@@ -104,9 +104,9 @@ TEST(GraphViewDlg, DisplaySettingsFromTheStoreAndTheToolbar) {
     profile.WriteProfileInt("Config", "Precision", 2);
     Host host;
     CGraphViewDlg view(profile, host, CLogicalScreen());
-    view.m_model.m_givenRanges = {-1500, 10, 0, 1};
+    view.m_model.SetGivenRanges({-1500, 10, 0, 1});
     view.Open();
-    EXPECT_EQ(view.m_model.m_rangeLabels[0], "-1.50e+003");
+    EXPECT_EQ(view.m_model.RangeLabels()[0], "-1.50e+003");
     EXPECT_EQ(view.ResultsCombo()->count(), 0);  // no equations, no values
 
     // A precision beyond 0..12 in the store is read as the nearest end.
@@ -143,7 +143,7 @@ TEST(GraphViewDlg, TheWindowShowsThePictureAtEveryScale) {
                 .convertToFormat(picture.format()),
             picture)
             << scale;
-        const PixelSample s = view.m_model.m_samples[1][60];
+        const PixelSample s = view.m_model.Samples(1)[60];
         EXPECT_EQ(shown.pixelColor(s.x * scale, s.y * scale), QColor(0, 255, 0));
     }
 }

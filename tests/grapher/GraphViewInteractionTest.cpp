@@ -76,11 +76,11 @@ protected:
         for (const char* text : formulas) {
             CFormulaEngine f;
             f.Parse(text);
-            ASSERT_EQ(f.m_resultText, "") << text;
+            ASSERT_EQ(f.ResultText(), "") << text;
             m_view->m_model.AddEquation(std::string(CGraphModel::TitlePrefix(k++)) + text, f);
         }
-        m_view->m_model.m_angleMode = 2;
-        m_view->m_model.m_givenRanges = window;
+        m_view->m_model.SetAngleMode(AngleMode::kRadians);
+        m_view->m_model.SetGivenRanges(window);
         m_view->show();
         QApplication::processEvents();
     }
@@ -109,8 +109,8 @@ protected:
     }
     std::string XText() const { return m_view->XValueEdit()->text().toStdString(); }
     QStringList Results() const { return Items(m_view->ResultsCombo()); }
-    const GraphRanges& Shown() const { return m_view->m_model.m_ranges; }
-    std::string Label(int k) const { return m_view->m_model.m_rangeLabels[k]; }
+    const GraphRanges& Shown() const { return m_view->m_model.Ranges(); }
+    std::string Label(int k) const { return m_view->m_model.RangeLabels()[k]; }
 
     CMemoryProfile m_profile;
     Host m_host;
@@ -226,7 +226,7 @@ TEST_F(GraphViewInteraction, DraggingARectangleZoomsIntoIt) {
     EXPECT_EQ(m_view->grab().toImage().pixelColor(20, 100), QColor(255, 255, 255))
         << "the rectangle is gone";
     // The samples are those of the new window, which y = x passes below.
-    for (const PixelSample& s : m_view->m_model.m_samples[0]) {
+    for (const PixelSample& s : m_view->m_model.Samples(0)) {
         ASSERT_FALSE(s.Has());
     }
 }
@@ -403,7 +403,7 @@ TEST_P(GraphViewToolStep, ChangesTheWindowLabelsAndSamples) {
     ExpectWindow(Shown(), c.after);
     EXPECT_EQ(Label(0), c.xMinLabel) << "the window's display settings";
     EXPECT_FALSE(m_view->m_navigator.m_atInitialWindow);
-    EXPECT_EQ(m_view->m_model.m_samples[0][229].y == 0, c.after.yMax < c.after.xMax);
+    EXPECT_EQ(m_view->m_model.Samples(0)[229].y == 0, c.after.yMax < c.after.xMax);
     Tool(View::kUndo);
     EXPECT_EQ(Shown(), (GraphRanges{-1000, 1000, -1000, 1000}));
     EXPECT_EQ(Label(0), "-1,000");
@@ -470,8 +470,8 @@ TEST_F(GraphViewInteraction, GraphOptionsChangesTheWindowAndFlags) {
     });
     Tool(View::kGraphOptions);
     EXPECT_EQ(Shown(), (GraphRanges{-6, 12345.5, -6, 6}));
-    EXPECT_FALSE(m_view->m_model.m_grid);
-    EXPECT_TRUE(m_view->m_model.m_line);
+    EXPECT_FALSE(m_view->m_model.Grid());
+    EXPECT_TRUE(m_view->m_model.Line());
     EXPECT_EQ(Label(1), "12345.5") << "after the options, the plain format";
     Tool(View::kMoveLeft);
     EXPECT_EQ(Label(1), "9,875.2") << "after a step, the window's display settings again";
@@ -487,7 +487,7 @@ TEST_F(GraphViewInteraction, GraphOptionsChangesTheWindowAndFlags) {
     });
     Tool(View::kGraphOptions);
     EXPECT_EQ(Shown(), GraphRanges{});
-    EXPECT_TRUE(m_view->m_model.m_line);
+    EXPECT_TRUE(m_view->m_model.Line());
     EXPECT_TRUE(m_view->m_navigator.m_atInitialWindow);
 }
 
@@ -530,7 +530,7 @@ TEST_F(GraphViewSave, WritesThePictureAsThe16ColourBitmap) {
     ASSERT_EQ(m_host.m_fileDialogs.size(), 1u);
     EXPECT_TRUE(m_host.m_fileDialogs[0].save);
     EXPECT_EQ(m_host.m_fileDialogs[0].filter, "BMP(*.bmp)");
-    EXPECT_EQ(m_host.m_fileDialogs[0].defaultSuffix, "");
+    EXPECT_EQ(m_host.m_fileDialogs[0].defaultSuffix, "bmp");
     EXPECT_TRUE(m_host.m_messages.empty());
 
     const QByteArray bytes = Content(Path("graph.bmp"));
@@ -539,7 +539,7 @@ TEST_F(GraphViewSave, WritesThePictureAsThe16ColourBitmap) {
     // bottom-up rows.
     const uint8_t kIndex[3] = {5, 9, 13};
     for (int k = 0; k < 3; ++k) {
-        const PixelSample s = m_view->m_model.m_samples[k][150];
+        const PixelSample s = m_view->m_model.Samples(k)[150];
         const int x = s.x - kImageLeft;
         const int row = kImageHeight - 1 - (s.y - kImageTop);
         const uint8_t byte = static_cast<uint8_t>(bytes[118 + row * 120 + x / 2]);

@@ -402,9 +402,9 @@ TEST_F(GrapherDlgTest, PlotWithAnEmptyListAddsTheField) {
     SetField("x^2");
     PlotAndLook([](CGraphViewDlg& view) {
         EXPECT_EQ(view.m_model.EquationCount(), 1);
-        EXPECT_EQ(view.m_model.m_equations[0].title, "R:F1(X)=x^2");
-        EXPECT_FALSE(view.m_model.m_samples[0][0].Has());  // x = -10: 100, above the window
-        EXPECT_EQ(view.m_model.m_samples[0][115].y, 174);
+        EXPECT_EQ(view.m_model.Equation(0).title, "R:F1(X)=x^2");
+        EXPECT_FALSE(view.m_model.Samples(0)[0].Has());  // x = -10: 100, above the window
+        EXPECT_EQ(view.m_model.Samples(0)[115].y, 174);
     });
     EXPECT_EQ(Equations(), QStringList({"x^2"}));
     EXPECT_EQ(History(), QStringList({"x^2"}));
@@ -422,16 +422,16 @@ TEST_F(GrapherDlgTest, PlotHandsEverythingToThePlotWindow) {
     PlotAndLook([](CGraphViewDlg& view) {
         const CGraphModel& m = view.m_model;
         ASSERT_EQ(m.EquationCount(), 3);
-        EXPECT_EQ(m.m_equations[0].title, "R:F1(X)=sin x");
-        EXPECT_EQ(m.m_equations[1].title, "G:F2(x)=x^2/10");
-        EXPECT_EQ(m.m_equations[2].title, "B:F3(X)=1/x");
-        EXPECT_EQ(m.m_angleMode, 2);
-        EXPECT_EQ(m.m_givenRanges, (GraphRanges{-5, 10, -10, 20}));
-        EXPECT_EQ(m.m_ranges, m.m_givenRanges);
-        EXPECT_FALSE(m.m_grid);
-        EXPECT_TRUE(m.m_line);
-        EXPECT_TRUE(m.m_coordinates);
-        EXPECT_FALSE(m.m_dataPointsOn);
+        EXPECT_EQ(m.Equation(0).title, "R:F1(X)=sin x");
+        EXPECT_EQ(m.Equation(1).title, "G:F2(x)=x^2/10");
+        EXPECT_EQ(m.Equation(2).title, "B:F3(X)=1/x");
+        EXPECT_EQ(m.Angle(), AngleMode::kRadians);
+        EXPECT_EQ(m.GivenRanges(), (GraphRanges{-5, 10, -10, 20}));
+        EXPECT_EQ(m.Ranges(), m.GivenRanges());
+        EXPECT_FALSE(m.Grid());
+        EXPECT_TRUE(m.Line());
+        EXPECT_TRUE(m.Coordinates());
+        EXPECT_FALSE(m.DataPointsShown());
         EXPECT_EQ(view.Caption(CGraphViewDlg::kAngle), "RAD");
     });
 }
@@ -469,7 +469,7 @@ TEST_F(GrapherDlgTest, PlotStopsAtAStoredEquationThatNoLongerParses) {
     Press(kPlot);
     CFormulaEngine parse;
     parse.Parse("sin(x)+(");
-    ExpectMessages({"sin(x... : " + QString::fromStdString(parse.m_resultText)});
+    ExpectMessages({"sin(x... : " + QString::fromStdString(parse.ResultText())});
     EXPECT_EQ(m_dlg->EquationList()->currentIndex(), 1);
     EXPECT_EQ(Field()->text(), "sin(x)+(");
     EXPECT_TRUE(m_host.m_modals.empty());

@@ -48,14 +48,14 @@ protected:
         for (int k = 0; k < equations.size(); ++k) {
             CFormulaEngine f;
             f.Parse(equations[k].toStdString());
-            EXPECT_EQ(f.m_resultText, "");
+            EXPECT_EQ(f.ResultText(), "");
             view->m_model.AddEquation(CGraphModel::TitlePrefix(k) + equations[k].toStdString(), f);
         }
-        view->m_model.m_angleMode = angle;
-        view->m_model.m_givenRanges = window;
-        view->m_model.m_grid = grid;
-        view->m_model.m_line = line;
-        view->m_model.m_coordinates = coordinates;
+        view->m_model.SetAngleMode(angle);
+        view->m_model.SetGivenRanges(window);
+        view->m_model.SetGrid(grid);
+        view->m_model.SetLine(line);
+        view->m_model.SetCoordinates(coordinates);
         view->Open();
         return view;
     }
@@ -213,8 +213,12 @@ TEST_F(PlotCommand, AFileThatCannotBeWrittenIsAFileError) {
     QDir(m_dir.path()).mkdir("taken.bmp");
     const Outcome o = Run({"--plot", "x", "--output", "taken.bmp"});
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "tavcalc: File Error: taken.bmp\n");
+    EXPECT_EQ(o.err, "tavcalc: File Error: taken.bmp: not a regular file\n");
     EXPECT_TRUE(QFileInfo(Path("taken.bmp")).isDir());
+    // The message names the cause.
+    const Outcome missing = Run({"--plot", "x", "--output", "missing/g.png"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "tavcalc: File Error: missing/g.png: No such file or directory\n");
 }
 
 }  // namespace

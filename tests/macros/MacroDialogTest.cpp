@@ -505,7 +505,7 @@ TEST(MacroRoundTrip, ThroughTheSettingsFile) {
     EXPECT_EQ(
         EvaluateWithMacros("M:sq(3)+M:area(3,4)+M:v(1,2,3)", profile, context, formula, engine),
         "");
-    EXPECT_EQ(engine.m_result, 21);
+    EXPECT_EQ(engine.Result(), 21);
 }
 
 }  // namespace

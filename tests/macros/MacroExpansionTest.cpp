@@ -110,6 +110,7 @@ TEST_F(MacroExpansionTest, EvaluatesLikeEquals) {
         const char* input;
         double value;
         const char* error;
+        bool macroFailed = false;
     } cases[] = {
         {"plain expression", 1, 1, "1+2", 3, ""},
         {"call in an expression", 1, 1, "1+M:area(3,4)", 7, ""},
@@ -121,25 +122,28 @@ TEST_F(MacroExpansionTest, EvaluatesLikeEquals) {
         {"whole call in HEX", 2, 1, "M:tri(5)", 15, ""},
         // The integer modes refuse a written-back value, as they refused "%lf" text.
         {"value in a HEX expression", 2, 1, "0+M:tri(5)", 0, ". is not supported."},
-        {"power in HEX", 2, 1, "M:sq(3)", 0, "Expression error."},
-        {"expansion error", 1, 1, "M:Sq(3)", 0, "Macro Name error"},
+        // The call's own formula fails: a macro's message, though it reads like the engine's.
+        {"power in HEX", 2, 1, "M:sq(3)", 0, "Expression error.", true},
+        {"expansion error", 1, 1, "M:Sq(3)", 0, "Macro Name error", true},
         {"empty text", 1, 1, "", 0, "Expression is null."},
     };
     for (const Case& c : cases) {
         CCalcEngine engine;
         m_context.baseMode = c.baseMode;
         m_context.angleMode = c.angleMode;
+        bool macroFailed = !c.macroFailed;
         const std::string error =
-            EvaluateWithMacros(c.input, m_profile, m_context, m_formula, engine);
+            EvaluateWithMacros(c.input, m_profile, m_context, m_formula, engine, &macroFailed);
         EXPECT_EQ(error, c.error) << c.name;
+        EXPECT_EQ(macroFailed, c.macroFailed) << c.name;
         if (*c.error == '\0') {
-            EXPECT_DOUBLE_EQ(engine.m_result, c.value) << c.name;
+            EXPECT_DOUBLE_EQ(engine.Result(), c.value) << c.name;
         }
     }
     CCalcEngine engine;
     m_context = {10, 1, 1};
     ASSERT_EQ(EvaluateWithMacros("0+M:f(1)", m_profile, m_context, m_formula, engine), "");
-    EXPECT_EQ(engine.m_result, 1.0 / 3);  // exactly, not the six-decimal 0.333333
+    EXPECT_EQ(engine.Result(), 1.0 / 3);  // exactly, not the six-decimal 0.333333
 }
 
 TEST(MacroValueText, ShortestTextThatReadsBack) {
@@ -184,8 +188,8 @@ TEST(MacroValueText, EveryDoubleReadsBackThroughTheEngine) {
         ASSERT_LE(text.size(), 30u) << text;
         CCalcEngine engine;
         engine.Evaluate("0+" + text);
-        ASSERT_EQ(engine.m_resultText, "") << text;
-        ASSERT_EQ(engine.m_result, v + 0.0) << text;
+        ASSERT_EQ(engine.ResultText(), "") << text;
+        ASSERT_EQ(engine.Result(), v + 0.0) << text;
     }
 }
 

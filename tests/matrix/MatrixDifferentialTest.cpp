@@ -154,8 +154,7 @@ Exact RandomColumn(std::mt19937& rng, int n) {
     return e;
 }
 
-// Twelve decimals are kept in each intermediate text; allow for their growth through an
-// elimination of up to 10 x 10.
+// The result texts keep twelve decimals; allow for an elimination of up to 10 x 10.
 void ExpectClose(const std::string& expression, const MatrixValue& got, const Exact& want,
                  int trial) {
     ASSERT_EQ(got.rows, static_cast<int>(want.size())) << expression << " trial " << trial;

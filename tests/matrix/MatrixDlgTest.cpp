@@ -4,6 +4,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <csignal>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -20,6 +24,7 @@
 #include "app/ModeFactory.h"
 #include "app/TavMain.h"
 #include "converter/ConverterDlg.h"
+#include "format/NumberFormat.h"
 #include "matrix/MatrixDlg.h"
 #include "matrix/MatrixFile.h"
 #include "matrix/MatrixSizeDlg.h"
@@ -52,6 +57,25 @@ std::string ReadBytes(const QString& path) {
     s << in.rdbuf();
     return s.str();
 }
+
+// The state folder of one test: what the matrix mode keeps between visits goes there.
+class CStateHome {
+public:
+    CStateHome() : m_before(qgetenv("XDG_STATE_HOME")) {
+        qputenv("XDG_STATE_HOME", m_dir.path().toLocal8Bit());
+    }
+    ~CStateHome() { qputenv("XDG_STATE_HOME", m_before); }
+    CStateHome(const CStateHome&) = delete;
+    CStateHome& operator=(const CStateHome&) = delete;
+    QString StateFile() const { return m_dir.filePath("tav-calculator/matrices"); }
+    QStringList Files() const {
+        return QDir(m_dir.filePath("tav-calculator")).entryList(QDir::Files, QDir::Name);
+    }
+
+private:
+    QByteArray m_before;
+    QTemporaryDir m_dir;
+};
 
 class MatrixDlgTest : public testing::Test {
 protected:
@@ -114,6 +138,7 @@ protected:
         return Shown();
     }
 
+    CStateHome m_state;
     CFakeFrame m_frame;
     CMemoryProfile m_store;
     CScriptedHost m_host;
@@ -236,6 +261,23 @@ TEST_F(MatrixDlgTest, MatrixExpressionsGoToTheEngine) {
     ChooseTab(0);
     EXPECT_TRUE(m_dlg->IsControlEnabled(D::kSize));
     EXPECT_EQ(Shown(), "1 2 3; 4 5 6; 7 8 10");
+}
+
+TEST_F(MatrixDlgTest, MatrixEvaluationRunsOffTheWindowAndACancelChangesNothing) {
+    Open();
+    Fill(0, "1 2; 3 4");
+    m_host.m_cancelLongWork = true;
+    EXPECT_EQ(Evaluate("[M1]*2"), "1 2; 3 4");
+    EXPECT_EQ(m_host.m_longWorks, QStringList{"Calculating..."});
+    EXPECT_EQ(m_dlg->SelectedTab(), 0);
+    EXPECT_TRUE(m_dlg->History().empty());
+    EXPECT_TRUE(m_host.m_messages.empty());
+    m_host.m_cancelLongWork = false;
+    EXPECT_EQ(Evaluate("[M1]*2"), "2 4; 6 8");
+    // The scalar path is quick and stays on the window.
+    ChooseTab(0);
+    Evaluate("1+1");
+    EXPECT_EQ(m_host.m_longWorks.size(), 2);
 }
 
 TEST_F(MatrixDlgTest, KeysEditTheExpressionLine) {
@@ -461,38 +503,42 @@ TEST_F(MatrixDlgTest, MToolsFiles) {
     EXPECT_EQ(ReadBytes(path), "[2*2]\r\n1\t2\r\n3\t4\r\n");
 }
 
-// Saved in the display form, loaded back to the same numbers: Fixed Point, Currency and
-// Engineering Notation.
+// Each cell is saved in its full storage form whatever the display type, and loads back to the
+// same number; the grid shows it in the configured display.
 TEST_F(MatrixDlgTest, SavedTextsLoadBack) {
     QTemporaryDir dir;
     const struct {
         int type, precision;
-        const char* cell;
+        const char* line;
         const char* bytes;
-        const char* loaded;
+        const char* shown;
         double value;
     } cases[] = {
-        {1, 2, "3.14159265359", "[1*1]\r\n3.14\r\n", "3.14", 3.14},
-        {3, 7, "1234.5", "[1*1]\r\n1,234.5\r\n", "1234.5", 1234.5},
-        {4, 4, "12345", "[1*1]\r\n12.3450E+003\r\n", "12.3450E+003", 12345},
+        {1, 2, "1/3", "[1*1]\r\n0.333333333333\r\n", "0.33", 0.333333333333},
+        {3, 7, "1234.5", "[1*1]\r\n1234.5\r\n", "1,234.5", 1234.5},
+        {4, 4, "12345", "[1*1]\r\n12345\r\n", "12.3450E+003", 12345},
+        {2, 3, "2^0.5", "[1*1]\r\n1.414213562373\r\n", "1.414e+000", 1.414213562373},
     };
+    m_store.WriteProfileInt("Config", "Matrix Default Row", 1);
+    m_store.WriteProfileInt("Config", "Matrix Default Col", 1);
     for (const auto& c : cases) {
         m_dlg.reset();
         m_store.WriteProfileInt("Config", "Matrix Display Type", c.type);
         m_store.WriteProfileInt("Config", "Matrix Precision", c.precision);
         Open();
-        Fill(0, c.cell);
+        ChooseTab(0);
+        EXPECT_EQ(Evaluate(c.line), c.shown) << c.line;
         const QString path = dir.filePath(QString("t%1.txt").arg(c.type));
         m_host.m_fileNames = {path};
         m_host.m_popupCommands = {D::kMSave};
         Press(D::kMTools);
-        EXPECT_EQ(ReadBytes(path), c.bytes);
+        EXPECT_EQ(ReadBytes(path), c.bytes) << c.line;
         m_host.m_fileNames = {path};
         m_host.m_popupCommands = {D::kMLoad};
         ChooseTab(2);
         Press(D::kMTools);
-        EXPECT_EQ(Stored(2), c.loaded) << c.type;
-        EXPECT_DOUBLE_EQ(ParseCellNumber(m_dlg->m_matrices[2].At(0, 0)), c.value) << c.type;
+        EXPECT_EQ(Shown(), c.shown) << c.line;
+        EXPECT_DOUBLE_EQ(ParseCellNumber(m_dlg->m_matrices[2].At(0, 0)), c.value) << c.line;
     }
 }
 
@@ -582,7 +628,70 @@ TEST_F(MatrixDlgTest, ClosingWritesHistoryAngleAndConverterPositions) {
     Open();
     EXPECT_EQ(m_dlg->History(), (std::vector<QString>{"[M1]*2", "[M Ans]+1"}));
     EXPECT_EQ(m_dlg->Caption(D::kAngle), "RAD");
-    EXPECT_EQ(Shown(), "_ _ _; _ _ _; _ _ _");  // matrices are not kept
+    EXPECT_EQ(Shown(), "1");  // and the matrices are kept
+}
+
+// What the user made in the four matrices is there again on the next visit: sizes and texts,
+// from the state file the closing dialog wrote.
+TEST_F(MatrixDlgTest, MatricesAreKeptWhereTheyWereLeft) {
+    Open();
+    Fill(0, "1 2; 3 4");
+    Evaluate("[M1]*2");
+    ChooseTab(1);
+    Grid().SelectCell(1, 2);
+    Evaluate("1/3");
+    m_dlg.reset();
+    EXPECT_EQ(ReadBytes(m_state.StateFile()),
+              "[2*2]\r\n1\t2\r\n3\t4\r\n"
+              "[3*3]\r\n,\t0.333333333333\t,\r\n,\t,\t,\r\n,\t,\t,\r\n"
+              "[3*3]\r\n,\t,\t,\r\n,\t,\t,\r\n,\t,\t,\r\n"
+              "[2*2]\r\n2\t4\r\n6\t8\r\n");
+    m_store.WriteProfileInt("Config", "Matrix Display Type", 1);
+    m_store.WriteProfileInt("Config", "Matrix Precision", 2);
+    Open();
+    EXPECT_EQ(Shown(), "1.00 2.00; 3.00 4.00");
+    ChooseTab(1);
+    EXPECT_EQ(Shown(), "_ 0.33 _; _ _ _; _ _ _");
+    EXPECT_EQ(Stored(1), "_ 0.333333333333 _; _ _ _; _ _ _");
+    ChooseTab(D::kAnswer);
+    EXPECT_EQ(Shown(), "2.00 4.00; 6.00 8.00");
+    EXPECT_EQ(Evaluate("[M Ans]+[M1]"), "3.00 6.00; 9.00 12.00");
+    EXPECT_TRUE(m_host.m_messages.empty());
+    // Nothing left in any cell: nothing is kept, and the next visit has the default size.
+    for (int k : {0, 1, 3}) {
+        m_dlg->m_matrices[static_cast<size_t>(k)] = Mat("_");
+    }
+    m_dlg.reset();
+    EXPECT_FALSE(QFileInfo::exists(m_state.StateFile()));
+    Open();
+    EXPECT_EQ(Shown(), "_ _ _; _ _ _; _ _ _");
+}
+
+// A state file that does not read back whole is moved aside; the mode opens empty, silently.
+TEST_F(MatrixDlgTest, ADamagedStateFileIsSetAside) {
+    const struct {
+        const char* what;
+        const char* bytes;
+    } cases[] = {
+        {"cut short", "[2*2]\r\n1\t2\r\n3\t4\r\n[1*1]\r\n7\r\n"},
+        {"not the matrix format", "M1 = 1 2; 3 4\n"},
+        {"a size beyond 10", "[12*2]\r\n"},
+    };
+    for (const auto& c : cases) {
+        m_dlg.reset();
+        for (const QString& f : m_state.Files()) {
+            QFile::remove(QFileInfo(m_state.StateFile()).dir().filePath(f));
+        }
+        QDir().mkpath(QFileInfo(m_state.StateFile()).path());
+        std::ofstream(m_state.StateFile().toStdString(), std::ios::binary) << c.bytes;
+        Open();
+        EXPECT_EQ(Shown(), "_ _ _; _ _ _; _ _ _") << c.what;
+        EXPECT_TRUE(m_host.m_messages.empty()) << c.what;
+        const QStringList files = m_state.Files();
+        ASSERT_EQ(files.size(), 1) << c.what;
+        EXPECT_TRUE(files[0].startsWith("matrices.corrupt-")) << files[0].toStdString();
+        EXPECT_EQ(ReadBytes(QFileInfo(m_state.StateFile()).dir().filePath(files[0])), c.bytes);
+    }
 }
 
 // The real settings backend: the history outlives a mode switch and a restart.
@@ -628,6 +737,60 @@ TEST(MatrixModeEndToEnd, HistoryAcrossAModeSwitchAndARestart) {
     EXPECT_EQ(dlg->History(), std::vector<QString>{"inverse([M1])"});
 }
 
+// The real settings and state files: the matrices outlive mode switches and restarts, and are
+// on disk once the mode is left, so a kill right after the switch loses nothing.
+TEST(MatrixModeEndToEnd, MatricesAcrossModeSwitchesRestartsAndAKill) {
+    testing::FLAGS_gtest_death_test_style = "fast";  // the child shares the folders made here
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const CStateHome state;
+    const QString path = dir.filePath("Tav Calculator.conf");
+    CScriptedHost host;
+    // One run of the program on the settings file, started in the calculator.
+    struct CRun {
+        CRun(const QString& path, CScriptedHost& host)
+            : profile(path), frame(profile, host, CLogicalScreen(1), CreateModeDialog, [] {}) {
+            frame.show();
+            frame.OnFirstPaint();
+        }
+        CMatrixDlg* Switch(int mode) {
+            frame.SetMode(mode);
+            frame.SwitchMode();
+            return dynamic_cast<CMatrixDlg*>(frame.LiveDialog());
+        }
+        CSettingsProfile profile;
+        TavMain frame;
+    };
+    {
+        CRun run(path, host);
+        CMatrixDlg* dlg = run.Switch(Mode::kMatrix);
+        ASSERT_NE(dlg, nullptr);
+        dlg->ExpressionLine()->setPlainText("7");
+        dlg->OnEquals();
+        run.Switch(Mode::kCalculator);
+        dlg = run.Switch(Mode::kMatrix);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(Show(dlg->m_matrices[0]), "7 _ _; _ _ _; _ _ _");
+        run.frame.Exit();
+    }
+    EXPECT_EXIT(
+        {
+            CRun run(path, host);
+            CMatrixDlg* dlg = run.Switch(Mode::kMatrix);
+            dlg->Grid()->SelectCell(1, 2);
+            dlg->ExpressionLine()->setPlainText("2^10");
+            dlg->OnEquals();
+            run.Switch(Mode::kCalculator);
+            std::raise(SIGKILL);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    CRun run(path, host);
+    CMatrixDlg* dlg = run.Switch(Mode::kMatrix);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(Show(dlg->m_matrices[0]), "7 1024 _; _ _ _; _ _ _");
+    EXPECT_EQ(dlg->Grid()->GetItemText(1, 2), "1024");
+}
+
 }  // namespace
 
 namespace {
@@ -656,6 +819,40 @@ TEST_F(MatrixDlgTest, ToolsHandOverReadableNumbers) {
     SetLine("");
     Press(D::kTools);
     EXPECT_EQ(Line(), "1234567.5");
+}
+
+// A computed cell is shown from its number: its storage text has fewer digits than the display.
+TEST_F(MatrixDlgTest, TheGridShowsComputedCellsFromTheirNumbers) {
+    m_store.WriteProfileInt("Config", "Matrix Display Type", DisplayType::kScientific);
+    m_store.WriteProfileInt("Config", "Matrix Precision", 4);
+    Open();
+    Fill(0, "0.000001 0; 0 0.000003333");
+    EXPECT_EQ(Evaluate("determinant([M1])"), "3.3330e-012");
+    EXPECT_EQ(Stored(3), "0.000000000003");
+}
+
+// Tools > Converter opens with the last scalar result, 0 included; only none gives 1.
+TEST_F(MatrixDlgTest, ConverterOpensWithTheLastResult) {
+    struct Case {
+        const char* expression;  // nullptr: none evaluated
+        const char* handed;
+    } cases[] = {{nullptr, "1"}, {"2-2", "0"}, {"1/0", "1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression ? c.expression : "(none)");
+        Open();
+        if (c.expression != nullptr) {
+            m_host.m_messageAnswers = {IDOK};
+            Evaluate(c.expression);
+        }
+        QString handed;
+        m_host.m_modalScripts.push_back([&handed](QDialog& d) {
+            handed = static_cast<CConverterDlg&>(d).m_valueText;
+            return static_cast<int>(QDialog::Rejected);
+        });
+        m_host.m_popupCommands = {D::kToolConverter};
+        Press(D::kTools);
+        EXPECT_EQ(handed, c.handed);
+    }
 }
 
 }  // namespace

@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
 
 #include "MatrixTestUtil.h"
 #include "matrix/MatrixEngine.h"
-#include "matrix/MatrixFile.h"
 
 namespace fs = std::filesystem;
 
@@ -36,26 +31,17 @@ struct Case {
     std::string expected;  // [M Ans] after a success, else the message
 };
 
-// Each evaluation keeps its scratch files under a base directory of the test's own, which must
-// be empty again afterwards.
 class MatrixEngineTest : public testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/matrix-engine-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_base = tmpl;
         m_store[0] = Mat("1 2; 3 4");
         m_store[1] = Mat("1 1; 2 1");
         m_store[2] = Mat("3; 4");
         m_store[3] = Mat("9");
     }
-    void TearDown() override { fs::remove_all(m_base); }
-
-    bool BaseIsEmpty() const { return fs::is_empty(m_base); }
 
     std::string Outcome(const std::string& expression) {
-        CScratchDirectory scratch(m_base);
-        CMatrixEngine engine(scratch);
+        CMatrixEngine engine;
         engine.m_matrices = m_store;
         engine.Evaluate(expression);
         const std::string outcome =
@@ -64,7 +50,6 @@ protected:
             EXPECT_EQ(Show(engine.m_matrices[3]), Show(m_store[3]))
                 << expression << ": [M Ans] unchanged after a failure";
         }
-        EXPECT_TRUE(BaseIsEmpty()) << expression << ": scratch files left";
         return outcome;
     }
 
@@ -78,7 +63,6 @@ protected:
         ExpectCases(cases, N);
     }
 
-    fs::path m_base;
     MatrixStore m_store;
 };
 
@@ -153,6 +137,7 @@ TEST_F(MatrixEngineTest, Powers) {
         {"huge exponent", "[M1]^1e300", kPowerError},
         {"largest exponent overflows", "[M1]^2147483647", kOutOfRange},
         {"not square, power 0", "[M3]^0", "[Matrix Power(^)] Matrix Size Mismatch"},
+        {"not square, power 1", "[M3]^1", "[Matrix Power(^)] Matrix Size Mismatch"},
         {"number base", "2^[M1]", kExprError},
         {"matrix exponent", "[M1]^[M2]", kExprError},
         {"number power", "[M1]*2^3", "8 16; 24 32"},
@@ -221,9 +206,8 @@ TEST_F(MatrixEngineTest, TokenLimit) {
     ExpectCases(cases);
 }
 
-// Powers stop multiplying once a product repeats an earlier one; the result is the same as with
-// every product.
-TEST(MatrixPower, RepeatsEndTheProducts) {
+// Powers by repeated squaring: at most two products for each bit of the exponent.
+TEST(MatrixPower, LogarithmicallyManyProducts) {
     const struct {
         const char* name;
         std::string matrix;
@@ -231,12 +215,13 @@ TEST(MatrixPower, RepeatsEndTheProducts) {
         std::string expected;
         int64_t maxProducts;
     } cases[] = {
-        {"permutation, odd power", "0 1; 1 0", 2000000001, "0 1; 1 0", 4},
-        {"permutation, even power", "0 1; 1 0", 2000000000, "1 0; 0 1", 4},
-        {"quarter turn", "0 -1; 1 0", 2000000003, "0 1; -1 0", 12},
-        {"idempotent", "1 0; 0 0", 2147483647, "1 0; 0 0", 2},
-        {"decays to 0", "0.5 0; 0 0.5", 2000000000, "0 0; 0 0", 3000},
-        {"no repeat: every product", "1 2; 3 4", 9, "890461 1297782; 1946673 2837134", 8},
+        {"permutation, odd power", "0 1; 1 0", 2000000001, "0 1; 1 0", 62},
+        {"permutation, even power", "0 1; 1 0", 2000000000, "1 0; 0 1", 62},
+        {"quarter turn", "0 -1; 1 0", 2000000003, "0 1; -1 0", 62},
+        {"idempotent", "1 0; 0 0", 2147483647, "1 0; 0 0", 62},
+        {"decays to 0", "0.5 0; 0 0.5", 2000000000, "0 0; 0 0", 62},
+        {"shear", "1 1; 0 1", 2000000000, "1 2000000000; 0 1", 62},
+        {"ninth power", "1 2; 3 4", 9, "890461 1297782; 1946673 2837134", 4},
     };
     for (const auto& c : cases) {
         CMatrixEngine engine;
@@ -245,154 +230,24 @@ TEST(MatrixPower, RepeatsEndTheProducts) {
         EXPECT_EQ(Show(out), c.expected) << c.name;
         EXPECT_LE(engine.m_powerProducts, c.maxProducts) << c.name;
     }
-    CMatrixEngine engine;
-    MatrixValue out;
-    engine.PowerMatrix(Mat("1 2; 3 4"), 9, out);
-    EXPECT_EQ(engine.m_powerProducts, 8);
 }
 
-TEST(MatrixPower, SameAsEveryProduct) {
-    const char* const matrices[] = {"0 -1; 1 0", "0.5 0.5; 0.5 0.5", "0 1 0; 0 0 1; 1 0 0",
-                                    "0.9 0; 0 -0.3"};
-    for (const char* text : matrices) {
-        const MatrixValue a = Mat(text);
-        CMatrixEngine plain;
-        MatrixValue p = a;
-        for (int k = 1; k <= 40; ++k) {
-            CMatrixEngine engine;
-            MatrixValue out;
-            ASSERT_TRUE(engine.PowerMatrix(a, k, out));
-            EXPECT_EQ(Show(out), Show(p)) << text << " ^ " << k;
-            MatrixValue next;
-            ASSERT_TRUE(plain.MultiplyMatrices(a, p, next));
-            p = next;
-        }
-    }
-}
-
-// A store whose writes fail, and one that lists what the evaluator does with its files.
-class CFailingScratch : public IScratchFiles {
-public:
-    bool Write(const std::string&, const MatrixValue&) override { return false; }
-    bool Read(const std::string&, MatrixValue&) override { return false; }
-    void Delete(const std::string&) override {}
-    void Finish() override {}
-};
-
-class CRecordingScratch : public CScratchDirectory {
-public:
-    explicit CRecordingScratch(std::string base) : CScratchDirectory(std::move(base)) {}
-    bool Write(const std::string& name, const MatrixValue& m) override {
-        const bool ok = CScratchDirectory::Write(name, m);
-        struct stat st {};
-        EXPECT_EQ(::lstat(Directory().c_str(), &st), 0);
-        EXPECT_TRUE(S_ISDIR(st.st_mode));
-        EXPECT_EQ(st.st_mode & 0777, 0700u) << "owner-only directory";
-        std::ifstream in(Directory() + "/" + name, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        EXPECT_EQ(bytes.str(), MatrixFileText(m));
-        m_written.insert(name);
-        m_live.insert(name);
-        return ok;
-    }
-    void Delete(const std::string& name) override {
-        CScratchDirectory::Delete(name);
-        m_live.erase(name);
-    }
-    void Finish() override {
-        m_finished = true;
-        CScratchDirectory::Finish();
-    }
-    std::set<std::string> m_written;
-    std::set<std::string> m_live;
-    bool m_finished = false;
-};
-
-TEST_F(MatrixEngineTest, AFailedWriteIsReported) {
-    CFailingScratch scratch;
-    CMatrixEngine engine(scratch);
-    engine.m_matrices = m_store;
-    engine.Evaluate("2*[M1]");
-    EXPECT_EQ(engine.m_resultText, "System Error : Check your freespace on PDA");
-    EXPECT_EQ(Show(engine.m_matrices[3]), "9");
-    engine.Evaluate("[M1]");  // no file needed
-    EXPECT_EQ(engine.m_resultText, "");
-    EXPECT_EQ(Show(engine.m_matrices[3]), "1 2; 3 4");
-}
-
-TEST_F(MatrixEngineTest, ScratchFilesAreNamedByTokenAndAllRemoved) {
-    const struct {
-        const char* expression;
-        std::set<std::string> written;
-        bool ok;
-    } cases[] = {
-        {"2*[M1]", {"tavm2.dat"}, true},
-        {"[M1]+[M2]*[M1]", {"tavm0.dat", "tavm2.dat"}, true},
-        {"inverse([M1])*[M3]", {"tavm2.dat"}, true},
-        {"inverse([M1])*[M1]^0+[M3]", {"tavm2.dat", "tavm5.dat"}, false},
-        {"linearequation([M2],[M3])*2+2^[M1]", {"tavm2.dat"}, false},
-    };
-    for (const auto& c : cases) {
-        CRecordingScratch scratch(m_base);
-        CMatrixEngine engine(scratch);
-        engine.m_matrices = m_store;
-        engine.Evaluate(c.expression);
-        EXPECT_EQ(engine.m_resultText.empty(), c.ok) << c.expression << engine.m_resultText;
-        EXPECT_EQ(scratch.m_written, c.written) << c.expression;
-        EXPECT_TRUE(scratch.m_live.empty()) << c.expression;
-        EXPECT_TRUE(scratch.m_finished) << c.expression;
-        EXPECT_TRUE(BaseIsEmpty()) << c.expression;
-    }
-}
-
-TEST_F(MatrixEngineTest, APlantedLinkIsNotFollowed) {
-    const fs::path target = m_base / "target";
-    std::ofstream(target) << "keep";
-    for (int i = 0; i < 10; ++i) {
-        fs::create_symlink(target, m_base / ScratchFileName(i));
-    }
-    CScratchDirectory scratch(m_base);
-    CMatrixEngine engine(scratch);
-    engine.m_matrices = m_store;
-    engine.Evaluate("2*[M1]+[M1]");
-    EXPECT_EQ(engine.m_resultText, "");
-    EXPECT_EQ(Show(engine.m_matrices[3]), "3 6; 9 12");
-    std::ifstream in(target);
-    std::string text;
-    in >> text;
-    EXPECT_EQ(text, "keep");
-    int entries = 0;
-    for (const auto& e : fs::directory_iterator(m_base)) {
-        (void)e;
-        ++entries;
-    }
-    EXPECT_EQ(entries, 11) << "only the planted files remain";
-}
-
-TEST_F(MatrixEngineTest, AnUnwritableBaseFailsCleanly) {
-    CScratchDirectory scratch((m_base / "no-such-dir").string());
-    CMatrixEngine engine(scratch);
-    engine.m_matrices = m_store;
-    engine.Evaluate("2*[M1]");
-    EXPECT_EQ(engine.m_resultText, "System Error : Check your freespace on PDA");
-}
-
-// A runtime directory the user cannot use (left over from another user) is passed over.
-TEST_F(MatrixEngineTest, AnUnusableRuntimeDirectoryIsPassedOver) {
+// The evaluation keeps its matrices in memory: no file appears in the working, temporary or
+// runtime directory.
+TEST_F(MatrixEngineTest, NoFileIsWritten) {
+    char tmpl[] = "/tmp/matrix-engine-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path dir = tmpl;
+    const fs::path oldCwd = fs::current_path();
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const char* temp = std::getenv("TMPDIR");
     const std::string oldRuntime = runtime ? runtime : "", oldTemp = temp ? temp : "";
-    ::setenv("XDG_RUNTIME_DIR", (m_base / "no-such-dir").c_str(), 1);
-    ::setenv("TMPDIR", m_base.c_str(), 1);
-    {
-        CMatrixEngine engine;
-        engine.m_matrices = m_store;
-        engine.Evaluate("2*[M1]");
-        EXPECT_EQ(engine.m_resultText, "");
-        EXPECT_EQ(Show(engine.m_matrices[3]), "2 4; 6 8");
-    }
-    EXPECT_TRUE(BaseIsEmpty());
+    ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    ::setenv("TMPDIR", dir.c_str(), 1);
+    fs::current_path(dir);
+    EXPECT_EQ(Outcome("inverse([M1])*[M2]+transpose(-[M1])^3"), "-37 -82; -53.5 -117");
+    EXPECT_EQ(Outcome("linearequation([M2],[M3])*2+2^[M1]"), kExprError);
+    fs::current_path(oldCwd);
     for (const auto& [name, old] :
          {std::pair{"XDG_RUNTIME_DIR", oldRuntime}, {"TMPDIR", oldTemp}}) {
         if (old.empty()) {
@@ -401,10 +256,12 @@ TEST_F(MatrixEngineTest, AnUnusableRuntimeDirectoryIsPassedOver) {
             ::setenv(name, old.c_str(), 1);
         }
     }
+    EXPECT_TRUE(fs::is_empty(dir));
+    fs::remove_all(dir);
 }
 
-TEST_F(MatrixEngineTest, AnIncompleteScratchFileIsAnError) {
-    // Cells that came in empty leave a file that cannot fill the matrix again.
+TEST_F(MatrixEngineTest, AnIncompleteMatrixIsAnError) {
+    // A cell without text has no number to compute with.
     m_store[0] = Mat("1 _; 3 4");
     EXPECT_EQ(Outcome("transpose([M1])"), kExprError);
     EXPECT_EQ(Outcome("transpose([M1])*2"), kExprError);

@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 
 #include "MatrixTestUtil.h"
@@ -51,6 +53,41 @@ TEST(CellNumbers, ParseCellNumber) {
         EXPECT_EQ(ParseCellNumber(c.text), c.value) << c.text;
     }
     EXPECT_TRUE(std::isinf(ParseCellNumber("1e400")));
+}
+
+// The extended reading is the correctly rounded long double of the text, as the C library
+// reads it, and keeps the double reading's range.
+TEST(CellNumbers, ParseCellNumberExtended) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> length(1, 22);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    for (int n = 0; n < 20000; ++n) {
+        std::string text = n % 2 == 0 ? "-" : "";
+        const int digits = length(rng);
+        const int point = length(rng);
+        for (int k = 0; k < digits; ++k) {
+            text += static_cast<char>('0' + digit(rng));
+            if (k + 1 == point) {
+                text += '.';
+            }
+        }
+        if (n % 3 == 0) {
+            text += "e" + std::to_string(exponent(rng));
+        }
+        long double want = 0;
+        std::from_chars(text.data() + (n % 2 == 0 ? 1 : 0), text.data() + text.size(), want);
+        EXPECT_EQ(ParseCellNumberExtended(text), n % 2 == 0 ? -want : want) << text;
+    }
+    const struct {
+        const char* text;
+        long double value;
+    } cases[] = {{"", 0}, {"abc", 0}, {"3abc", 3}, {"  .5", 0.5L}, {"1e-400", 0}, {"-0", -0.0L}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseCellNumberExtended(c.text), c.value) << c.text;
+    }
+    EXPECT_TRUE(std::isinf(ParseCellNumberExtended("-1e400")));
+    EXPECT_EQ(ParseCellNumberExtended("0.1"), 0.1L);
 }
 
 TEST(CellNumbers, FormatCellNumber) {
@@ -169,10 +206,22 @@ TEST(MatrixReader, UserFileRules) {
         {"upper-case E kept", "[1*1]\r\n12.3450E+003\r\n", true, "12.3450E+003"},
         {"31 characters", "[1*1]\r\n" + std::string(31, '1') + "\r\n", true, std::string(31, '1')},
         {"32 characters refused", "[1*1]\r\n" + std::string(32, '1') + "\r\n", false, ""},
-        {"long value beyond the cells ignored", "[1*1]\r\n1 " + std::string(40, '2') + "\r\n", true,
-         "1"},
+        {"a long value beyond the cells", "[1*1]\r\n1 " + std::string(40, '2') + "\r\n", false, ""},
         {"commas do not count", "[1*1]\r\n" + std::string(31, '1') + ",\r\n", true,
          std::string(31, '1')},
+        // A file that does not fit its header is refused, not read into shifted cells.
+        {"a cell that is not a number", "[2*2]\r\n1\tabc\r\n3\t4\r\n", false, ""},
+        {"a number with text behind it", "[1*2]\r\n1\t2x\r\n", false, ""},
+        {"a sign inside a number", "[1*1]\r\n1-2\r\n", false, ""},
+        {"a row with too few cells", "[2*2]\r\n1\t2\r\n3\r\n", false, ""},
+        {"a row with too many cells", "[2*2]\r\n1\t2\t5\r\n3\t4\r\n", false, ""},
+        {"too few rows", "[2*2]\r\n1\t2\r\n", false, ""},
+        {"too many rows", "[1*2]\r\n1\t2\r\n3\t4\r\n", false, ""},
+        {"commas alone are an empty cell", "[1*2]\r\n,\t5\r\n", true, "_ 5"},
+        {"blank lines and blanks between cells", "[2*2]\r\n\r\n1  2\r\n\r\n3\t 4\r\n\r\n", true,
+         "1 2; 3 4"},
+        {"LF line ends, last line unended", "[2*2]\n-1.5E+3\t2e-2\n.5\t+4", true,
+         "-1.5E+3 2e-2; .5 +4"},
     };
     for (const auto& c : cases) {
         MatrixValue m;
@@ -229,14 +278,12 @@ TEST_F(TempDir, SaveKeepsPermissionsAndWritesThroughALink) {
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
-TEST_F(TempDir, DeleteAndScratchNames) {
+TEST_F(TempDir, Delete) {
     const fs::path p = m_dir / "m.txt";
     WriteBytes(p, "x");
     DeleteMatrixFile(p);
     EXPECT_FALSE(fs::exists(p));
     DeleteMatrixFile(p);  // no error
-    EXPECT_EQ(ScratchFileName(0), "tavm0.dat");
-    EXPECT_EQ(ScratchFileName(69), "tavm69.dat");
 }
 
 }  // namespace

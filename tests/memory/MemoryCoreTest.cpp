@@ -137,8 +137,8 @@ TEST(ShippedConstants, EveryValueIsANumber) {
         EXPECT_EQ(c.name.find('\n'), std::string::npos) << c.name;
         CCalcEngine engine;
         engine.Evaluate(c.value);
-        EXPECT_EQ(engine.m_resultText, "") << c.name << " = " << c.value;
-        EXPECT_GT(engine.m_result, 0) << c.name;
+        EXPECT_EQ(engine.ResultText(), "") << c.name << " = " << c.value;
+        EXPECT_GT(engine.Result(), 0) << c.name;
     }
     auto value = [&](const std::string& name) {
         for (const ConstantEntry& c : load.constants) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "modes/AngleSetting.h"
+#include "modes/HistoryPopup.h"
 #include "modes/ModeHistory.h"
 #include "modes/ModeText.h"
 #include "modes/TextCrossing.h"
+#include "platform/ScriptedHost.h"
 #include "profile/MemoryProfile.h"
 
 namespace {
@@ -87,6 +89,52 @@ TEST(ModeHistory, LoadClampsTheCountAndSaveWritesTheList) {
         store.WriteProfileInt(c.section, c.count, -3);
         h.Load(store);
         EXPECT_TRUE(h.Empty());
+    }
+}
+
+TEST(HistoryPopup, ListsTheNewestFirstAndGivesTheChosenEntry) {
+    CModeHistory h(ProfileKeys::kCalcHistory);
+    CScriptedHost host;
+    host.m_popupCommands = {1};
+    EXPECT_EQ(RunHistoryPopup(host, h, QPoint(195, 95), PopupAlign::Right), nullptr);
+    EXPECT_TRUE(host.m_popups.empty());  // nothing to offer: no popup
+
+    for (const char* e : {"1+2", "=[D]3", "sin(30)+cos(60)+tan(4", "12345678901234567890"}) {
+        h.AddHistory(e);
+    }
+    struct Case {
+        int longest;
+        int command;
+        QStringList texts;
+        const char* chosen;  // nullptr: none
+    } cases[] = {
+        {20,
+         3,
+         {"12345678901234567890", "sin(30)+cos(60)+t...", "=[D]3", "1+2"},
+         "sin(30)+cos(60)+tan(4"},
+        {23, 1, {"12345678901234567890", "sin(30)+cos(60)+tan(4", "=[D]3", "1+2"}, "1+2"},
+        {20, 0, {"12345678901234567890", "sin(30)+cos(60)+t...", "=[D]3", "1+2"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        host.m_popups.clear();
+        host.m_popupCommands = {c.command};
+        const std::string* chosen =
+            RunHistoryPopup(host, h, QPoint(35, 198), PopupAlign::Left, c.longest);
+        ASSERT_EQ(host.m_popups.size(), 1u);
+        QStringList texts;
+        for (const MenuItem& item : host.m_popups[0].items) {
+            texts << item.text;
+        }
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(host.m_popups[0].items.front().command, 4);
+        EXPECT_EQ(host.m_popups[0].point, QPoint(35, 198));
+        EXPECT_EQ(host.m_popups[0].align, PopupAlign::Left);
+        if (c.chosen == nullptr) {
+            EXPECT_EQ(chosen, nullptr);
+        } else {
+            ASSERT_NE(chosen, nullptr);
+            EXPECT_EQ(*chosen, c.chosen);
+        }
     }
 }
 

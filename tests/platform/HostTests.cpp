@@ -3,10 +3,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -183,6 +186,87 @@ TEST(QtHost, MessageBoxShowsTextCaptionIconAndButtons) {
     EXPECT_EQ(caption, "Tav Calculator");
     EXPECT_EQ(icon, QMessageBox::Question);
     EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+}
+
+TEST(QtHost, YesNoCancelBoxAnswersCancelForCancelAndEscape) {
+    QWidget origin;
+    origin.show();
+    CQtHost host(&origin, CLogicalScreen(1));
+    for (const bool escape : {false, true}) {
+        QMessageBox::StandardButtons buttons;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            buttons = box->standardButtons();
+            if (escape) {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else {
+                box->button(QMessageBox::Cancel)->click();
+            }
+        });
+        EXPECT_EQ(host.MessageBox("Do you want to save changes to Data?", "Statistics",
+                                  MsgIcon::Question, MsgButtons::YesNoCancel),
+                  IDCANCEL);
+        EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    }
+}
+
+TEST(WithDefaultSuffix, AddsTheSuffixOnlyToANameWithoutOne) {
+    struct Case {
+        const char* path;
+        const char* suffix;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/home/u/s1", "txt", "/home/u/s1.txt"},
+        {"/home/u/s1.csv", "txt", "/home/u/s1.csv"},
+        {"/home/u/v1.2/g1", "bmp", "/home/u/v1.2/g1.bmp"},
+        {"/home/u/g1.BMP", "bmp", "/home/u/g1.BMP"},
+        {"/home/u/m1", "", "/home/u/m1"},
+        {"", "txt", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithDefaultSuffix(c.path, c.suffix), c.expected) << c.path;
+    }
+}
+
+// The save dialog opens in the home folder with no name when no folder was used yet, and in the
+// folder last used afterwards; a name typed without an extension gets the filter's.
+TEST(QtHost, SaveDialogStartsEmptyAtHomeThenInTheLastFolder) {
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkdir("work"));
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());  // without a Documents folder
+    QWidget origin;
+    origin.show();
+    CQtHost host(&origin, CLogicalScreen(1));
+    struct Case {
+        const char* typed;
+        QString openedIn;
+        QString returned;
+    };
+    const Case cases[] = {
+        {"work/g1", home.path(), home.filePath("work/g1.bmp")},
+        {"g2.png", home.filePath("work"), home.filePath("work/g2.png")},
+    };
+    for (const Case& c : cases) {
+        QString directory;
+        QString prefilled = "(none)";
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            directory = dialog->directory().absolutePath();
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            prefilled = name->text();
+            name->setText(c.typed);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        EXPECT_EQ(host.GetSaveFileName("Save As", "BMP(*.bmp)", "bmp"), c.returned);
+        EXPECT_EQ(directory, c.openedIn);
+        EXPECT_EQ(prefilled, "");
+    }
+    qputenv("HOME", savedHome);
 }
 
 TEST(QtHost, PopupMenuIsTrackedAtTheScaledPointAndReturnsTheCommand) {

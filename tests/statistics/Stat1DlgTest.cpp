@@ -111,10 +111,11 @@ TEST_F(Stat1DlgTest, TheListTakesAPastedColumnWholeOrNotAtAllAndCopiesItsRows) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        m_dlg.reset();
-        m_dlg =
-            std::make_unique<CStat1Dlg>(ModeContext{m_frame, m_store, m_host, CLogicalScreen(1)});
-        m_dlg->show();
+        if (List()->topLevelItemCount() > 0) {
+            m_host.m_messageAnswers.push_back(IDYES);
+            Press(D::kClear);
+            m_host.m_messages.clear();
+        }
         Add("9", "1");
         SetText(D::kX, "0");
         QGuiApplication::clipboard()->setText(c.clipboard);
@@ -415,6 +416,25 @@ TEST_F(Stat1DlgTest, RefusedFileLeavesTheListAsItWas) {
     }
 }
 
+// A file with more rows than a list holds is refused whole, before it is read.
+TEST_F(Stat1DlgTest, FileWithTooManyRowsIsRefused) {
+    Add("5", "3");
+    const QString path = Path("big.txt");
+    std::string data;
+    data.reserve(4 * (CStatList::kMaxRows + 1));
+    for (size_t i = 0; i <= CStatList::kMaxRows; ++i) {
+        data += "1 1\n";
+    }
+    Write(path, data);
+    m_host.m_fileNames = {path};
+    m_host.m_messageAnswers = {IDNO, IDOK};
+    Press(D::kLoad);
+    EXPECT_EQ(m_host.m_messages.back().text, path + " has more than 5000000 rows.");
+    EXPECT_EQ(m_host.m_messages.back().icon, MsgIcon::Stop);
+    EXPECT_EQ(Rows(), "5|3");
+    EXPECT_EQ(m_dlg->Caption(D::kTotal), "3");
+}
+
 TEST_F(Stat1DlgTest, ModeSwitchOffersToSaveChangedData) {
     Add("5", "1");
     Add("7", "1");
@@ -458,16 +478,67 @@ TEST_F(Stat1DlgTest, FailedSaveStopsTheLoadThatOfferedIt) {
     EXPECT_EQ(Rows(), "7|1 5|1");
 }
 
-TEST_F(Stat1DlgTest, WhereNoQuestionIsAsked) {
+// Every way out of a changed list asks, whatever its count; Cancel stays in the mode with
+// the data, No lets it go, and a list without changes or rows goes without a word.
+TEST_F(Stat1DlgTest, EveryWayOutAsksAndCancelStays) {
+    struct Case {
+        int command;
+        int answer;
+        bool left;
+    };
+    const Case cases[] = {
+        {Cmd::kModeMatrix, IDCANCEL, false},
+        {Cmd::kModeMatrix, IDNO, true},
+        {Cmd::kModeCalculator, IDCANCEL, false},
+        {Cmd::kModeGrapher, IDNO, true},
+        {Cmd::kModeStat2, IDCANCEL, false},
+        {Cmd::kExit, IDCANCEL, false},
+        {Cmd::kExit, IDNO, true},
+    };
     Add("5", "1");  // total count 1
-    m_dlg->OnMenuCommand(Cmd::kModeStat2);
-    EXPECT_EQ(m_frame.m_switches, 1);
-    Add("7", "3");
-    m_dlg->OnMenuCommand(Cmd::kModeMatrix);  // the matrix calculator never asks
-    EXPECT_EQ(m_frame.m_switches, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        SCOPED_TRACE(c.answer);
+        m_host.m_messages.clear();
+        m_host.m_messageAnswers = {c.answer};
+        const int switches = m_frame.m_switches;
+        const int exits = m_frame.m_exits;
+        m_dlg->OnMenuCommand(c.command);
+        EXPECT_EQ(m_host.MessageTexts(), QStringList{"Do you want to save changes to Data?"});
+        EXPECT_EQ(m_host.m_messages.back().buttons, MsgButtons::YesNoCancel);
+        EXPECT_EQ(m_frame.m_switches + m_frame.m_exits - switches - exits, c.left ? 1 : 0);
+        EXPECT_EQ(Rows(), "5|1");
+    }
+    m_host.m_messages.clear();
     m_dlg->OnMenuCommand(Cmd::kModeStat1);  // its own mode does nothing
-    EXPECT_EQ(m_frame.m_switches, 2);
     EXPECT_TRUE(m_host.m_messages.empty());
+    m_host.m_messageAnswers = {IDYES};
+    Press(D::kClear);
+    m_host.m_messages.clear();
+    m_dlg->OnMenuCommand(Cmd::kModeMatrix);  // no rows, nothing to ask
+    EXPECT_TRUE(m_host.m_messages.empty());
+}
+
+TEST_F(Stat1DlgTest, ASaveCancelledAfterYesKeepsTheMode) {
+    Add("5", "1");
+    m_host.m_messageAnswers = {IDYES};
+    m_host.m_fileNames = {QString()};
+    m_dlg->OnMenuCommand(Cmd::kModeGrapher);
+    EXPECT_EQ(m_frame.m_switches, 0);
+    EXPECT_TRUE(m_dlg->Data().Modified());
+}
+
+// Typed without an extension, the name gets the filter's, which its own Load lists.
+TEST_F(Stat1DlgTest, SaveAddsTheFiltersExtension) {
+    Add("5", "2");
+    for (const char* name : {"s1", "s2.dat"}) {
+        m_host.m_fileNames = {Path(name)};
+        Press(D::kSave);
+    }
+    EXPECT_EQ(Contents(Path("s1.txt")), "5\t2\r\n");
+    EXPECT_EQ(Contents(Path("s2.dat")), "5\t2\r\n");
+    EXPECT_EQ(m_host.m_fileDialogs[0].filter, "TXT(*.txt)");
+    EXPECT_EQ(m_host.m_fileDialogs[0].defaultSuffix, "txt");
 }
 
 }  // namespace

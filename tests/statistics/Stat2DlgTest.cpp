@@ -228,19 +228,19 @@ TEST_F(Stat2DlgTest, PlotOpensThePlotWindowWithTheFitAndThePoints) {
     ASSERT_EQ(m_host.m_modals.size(), 1u);
     EXPECT_EQ(listed, "R:F1(X)=2*X+1");
     ASSERT_EQ(shown.EquationCount(), 1);
-    ASSERT_EQ(shown.m_dataPoints.size(), 3u);
-    EXPECT_EQ(shown.m_dataPoints[0].x, 4);  // list order: the last added on top
-    EXPECT_EQ(shown.m_dataPoints[0].y, 9);
+    ASSERT_EQ(shown.DataPoints().size(), 3u);
+    EXPECT_EQ(shown.DataPoints()[0].x, 4);  // list order: the last added on top
+    EXPECT_EQ(shown.DataPoints()[0].y, 9);
     EXPECT_EQ(shown.DataPointPixels().size(), 3u);  // every point inside the window
-    EXPECT_DOUBLE_EQ(shown.m_givenRanges.xMin, 1 - 0.3 * 3);
-    EXPECT_DOUBLE_EQ(shown.m_givenRanges.xMax, 4 + 0.3 * 3);
-    EXPECT_DOUBLE_EQ(shown.m_givenRanges.yMin, 3 - 0.3 * 6);
-    EXPECT_DOUBLE_EQ(shown.m_givenRanges.yMax, 9 + 0.3 * 6);
-    EXPECT_TRUE(shown.m_dataPointsOn);
-    EXPECT_TRUE(shown.m_line);
-    EXPECT_FALSE(shown.m_grid);
-    EXPECT_FALSE(shown.m_coordinates);
-    EXPECT_EQ(shown.m_angleMode, 1);
+    EXPECT_DOUBLE_EQ(shown.GivenRanges().xMin, 1 - 0.3 * 3);
+    EXPECT_DOUBLE_EQ(shown.GivenRanges().xMax, 4 + 0.3 * 3);
+    EXPECT_DOUBLE_EQ(shown.GivenRanges().yMin, 3 - 0.3 * 6);
+    EXPECT_DOUBLE_EQ(shown.GivenRanges().yMax, 9 + 0.3 * 6);
+    EXPECT_TRUE(shown.DataPointsShown());
+    EXPECT_TRUE(shown.Line());
+    EXPECT_FALSE(shown.Grid());
+    EXPECT_FALSE(shown.Coordinates());
+    EXPECT_EQ(shown.Angle(), AngleMode::kDegrees);
 }
 
 TEST_F(Stat2DlgTest, TwoVariableFilesRoundTrip) {
@@ -289,6 +289,105 @@ TEST_F(Stat2DlgTest, ModeSwitchOffersToSave) {
     EXPECT_EQ(m_host.MessageTexts(), QStringList{"Do you want to save changes to Data?"});
     EXPECT_EQ(m_frame.m_mode, Mode::kStat1);
     EXPECT_EQ(m_frame.m_switches, 1);
+}
+
+}  // namespace
+
+namespace {
+
+bool Marked(CStat2Dlg& dlg, int id) {
+    return dlg.ControlAs<QPushButton>(id)->isChecked();
+}
+
+// The result line says which statistic it shows, and is emptied when the data or the model
+// change; the enabled buttons stay.
+TEST_F(Stat2DlgTest, ResultLineNamesItsStatisticAndEmptiesOnChange) {
+    Add("1", "2");
+    Add("2", "4");
+    Add("3", "7");
+    EXPECT_EQ(Value(S::kSampleDeviationX), "1");
+    EXPECT_TRUE(Marked(*m_dlg, S::kSampleDeviationX));
+    EXPECT_EQ(m_dlg->Control(D::kResult)->toolTip(), "σ(n-1) of X");
+    EXPECT_EQ(Value(S::kB), "-0.666666666667");
+    EXPECT_FALSE(Marked(*m_dlg, S::kSampleDeviationX));
+    EXPECT_TRUE(Marked(*m_dlg, S::kB));
+    EXPECT_EQ(m_dlg->Control(D::kResult)->toolTip(), "B");
+
+    struct Change {
+        const char* name;
+        std::function<void()> run;
+    } changes[] = {
+        {"model", [&] { ChooseModel(RegressionModel::Quadratic); }},
+        {"add", [&] { Add("4", "9"); }},
+        {"delete",
+         [&] {
+             Select(0);
+             m_host.m_messageAnswers = {IDYES};
+             Press(D::kDelete);
+         }},
+    };
+    for (const Change& c : changes) {
+        Press(S::kMeanY);
+        ASSERT_FALSE(Result().isEmpty());
+        c.run();
+        EXPECT_EQ(Result(), "") << c.name;
+        EXPECT_FALSE(Marked(*m_dlg, S::kMeanY)) << c.name;
+        EXPECT_EQ(m_dlg->Control(D::kResult)->toolTip(), "") << c.name;
+        EXPECT_TRUE(Enabled(S::kMeanY)) << c.name;
+    }
+}
+
+// Ok and Cancel of an edit leave r as the model has it.
+TEST_F(Stat2DlgTest, EditKeepsRDisabledForTheModelsWithoutIt) {
+    Add("1", "2");
+    Add("2", "5");
+    const struct {
+        RegressionModel model;
+        bool r;
+    } models[] = {{RegressionModel::Power, false},
+                  {RegressionModel::Inverse, false},
+                  {RegressionModel::Logarithmic, false},
+                  {RegressionModel::Exponential, false},
+                  {RegressionModel::Linear, true}};
+    for (const auto& m : models) {
+        ChooseModel(m.model);
+        for (int leave : {int(D::kOk), int(D::kCancel)}) {
+            Select(0);
+            Press(D::kEdit);
+            Press(leave);
+            EXPECT_EQ(Enabled(S::kR), m.r) << static_cast<int>(m.model) << " " << leave;
+            EXPECT_TRUE(Enabled(D::kClear));
+            EXPECT_TRUE(Enabled(D::kSave));
+            EXPECT_TRUE(Enabled(D::kLoad));
+        }
+    }
+}
+
+// Memory values go and come in Floating Point with the configured precision, which its exponent
+// form shows.
+TEST_F(Stat2DlgTest, MemoryUsesFloatingPointWithTheConfiguredPrecision) {
+    m_store.WriteProfileInt("Config", "Display Type", 2);
+    m_store.WriteProfileInt("Config", "Precision", 3);
+    m_dlg = std::make_unique<CStat2Dlg>(ModeContext{m_frame, m_store, m_host, CLogicalScreen(1)});
+    Add("1e20", "1");
+    Add("2e20", "1");
+    Add("2e20", "1");
+    EXPECT_EQ(Value(S::kMeanX), "1.667e+020");
+    QString stored;
+    m_host.m_popupCommands = {D::kStoreMemVar};
+    m_host.m_modalScripts.push_back([&](QDialog& dlg) {
+        stored = static_cast<CMemVarDlg&>(dlg).m_valueText;
+        return int(QDialog::Rejected);
+    });
+    Press(D::kMem);
+    EXPECT_EQ(stored, "1.667e+020");
+    m_host.m_popupCommands = {D::kRecallMemVar};
+    m_host.m_modalScripts.push_back([](QDialog& dlg) {
+        static_cast<CMemVarDlg&>(dlg).m_recalledText = "-1234.56789e-30";
+        return int(QDialog::Accepted);
+    });
+    Press(D::kMem);
+    EXPECT_EQ(Text(D::kX), "-1.235e-027");
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ protected:
                 ("tav-statdlg-" + std::to_string(::getpid()) + "-" +
                  testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dir);
+        ::setenv("XDG_STATE_HOME", (m_dir / "state").c_str(), 1);
         m_dlg = std::make_unique<Dlg>(ModeContext{m_frame, m_store, m_host, CLogicalScreen(1)});
         m_dlg->show();
     }

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   List1({{"0.1", 1}, {"0.1", 1}, {"0.1", 1}}), "0", "0"},
                     DeviationCase{"LargeOffset",
                                   List1({{"10000000.1", 1}, {"10000000.2", 1}, {"10000000.3", 1}}),
-                                  "0.100000000559", "0.081649658549"},
+                                  "0.1", "0.081649658093"},
                     DeviationCase{"OneRowHasNoSampleDeviation", List1({{"4", 2}}), "0", "0"},
                     DeviationCase{"SingleValueOnce", List1({{"4", 1}}),
                                   "Out of range(overflow or underflow)", "0"},
@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"LinearTwoXPlusOne", M::Linear, List2({{"-1", "-1"}, {"0.5", "2"}, {"4", "9"}}),
                 "2", "1", "", "1"},
         FitCase{"LinearLargeOffset", M::Linear,
-                List2({{"10000000.1", "1"}, {"10000000.2", "2"}, {"10000000.3", "3"}}),
-                "9.999999944121", "-99,999,999.4412064", "", "1"},
+                List2({{"10000000.1", "1"}, {"10000000.2", "2"}, {"10000000.3", "3"}}), "10",
+                "-100,000,000", "", "1"},
         FitCase{"LinearAllXEqual", M::Linear, List2({{"3", "1"}, {"3", "2"}, {"3", "7"}}), kUndef,
                 kUndef, "", kUndef},
         FitCase{"LinearAllYEqualHasNoR", M::Linear, List2({{"1", "5"}, {"2", "5"}, {"3", "5"}}),
@@ -173,6 +173,36 @@ TEST(Fit, QuadraticWithLargeOffsetReproducesTheData) {
         EXPECT_NEAR(EstimateY(M::Quadratic, fit, x), y, 1e-5) << x;
     }
     EXPECT_EQ(Shown(EstimateX1(fit, 3)), "20,005");
+}
+
+// Coefficients that the data make exactly 0 show 0, not the rounding of the fit, in the result
+// line and in the plot's equation.
+TEST(Fit, CoefficientsWithinTheirErrorBoundShowZero) {
+    const RegressionFit fit =
+        CStatistics(List2({{"1", "3"}, {"2", "12"}, {"4", "48"}})).Fit(M::Quadratic);
+    EXPECT_EQ(Shown(fit.a), "3");
+    EXPECT_EQ(Shown(fit.b), "0");
+    EXPECT_EQ(Shown(fit.c), "0");
+    EXPECT_EQ(EquationText(M::Quadratic, fit), "3*X^2+0*X+0");
+}
+
+// Nine rows between 10000000 and 10000001: the coefficients and the roots to 13 digits, as
+// exact arithmetic gives them.
+TEST(Fit, QuadraticRootsFarFromZero) {
+    CStatList list(2);
+    const char* const x[] = {"10000000",     "10000000.125", "10000000.25",
+                             "10000000.375", "10000000.5",   "10000000.625",
+                             "10000000.75",  "10000000.875", "10000001"};
+    const char* const y[] = {"1.0", "1.6", "2.1", "2.5", "2.6", "2.4", "2.2", "1.5", "0.9"};
+    for (int i = 0; i < 9; ++i) {
+        list.Append(StatRow{x[i], y[i], 1});
+    }
+    const RegressionFit fit = CStatistics(list).Fit(M::Quadratic);
+    EXPECT_EQ(Shown(fit.a, 2, 12), "-6.566233766234e+000");
+    EXPECT_EQ(Shown(fit.b, 2, 12), "1.313246818109e+008");
+    EXPECT_EQ(Shown(fit.c, 2, 12), "-6.566234414857e+014");
+    EXPECT_EQ(Shown(EstimateX1(fit, 1), 2, 12), "1.000000000791e+007");
+    EXPECT_EQ(Shown(EstimateX2(fit, 1), 2, 12), "1.000000097990e+007");
 }
 
 TEST(Fit, WeightedRowsEqualRepeatedRowsForEveryModel) {
@@ -234,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "1", 1, "1"},
         EstimateCase{"Exponential", M::Exponential,
                      List2({{"0", "2"}, {"1", "5.43656365691809"}, {"2", "14.7781121978613"}}), 0,
-                     "2", 2, "0"},
+                     "2", 5, "0.916290731874"},
         EstimateCase{"LinearAllXEqual", M::Linear, List2({{"2", "1"}, {"2", "3"}}), 1, kUndef, 1,
                      kUndef},
         EstimateCase{"LinearFlatLineHasNoX", M::Linear, List2({{"1", "4"}, {"2", "4"}}), 1, "4", 1,
@@ -255,14 +285,20 @@ TEST(Estimate, QuadraticRootsForY) {
 
 TEST(Estimate, QuadraticDoubleRootAtZero) {
     // y = A*X^2 + C touches Y = C at X = 0 only.
-    for (const RegressionFit fit : {RegressionFit{1, 0, 0}, RegressionFit{-2.5, 0, 3}}) {
-        EXPECT_EQ(Shown(EstimateX1(fit, fit.c)), "0") << fit.a;
-        EXPECT_EQ(Shown(EstimateX2(fit, fit.c)), "0") << fit.a;
+    struct Case {
+        CStatList list;
+        double c;
+    };
+    const Case cases[] = {
+        {List2({{"-2", "4"}, {"-1", "1"}, {"1", "1"}, {"2", "4"}}), 0},
+        {List2({{"-1", "0.5"}, {"0", "3"}, {"1", "0.5"}}), 3},
+        {List2({{"0", "3"}, {"-1", "0.5"}, {"1", "0.5"}}), 3},
+    };
+    for (const Case& c : cases) {
+        const RegressionFit fit = CStatistics(c.list).Fit(M::Quadratic);
+        EXPECT_EQ(Shown(EstimateX1(fit, c.c)), "0") << c.c;
+        EXPECT_EQ(Shown(EstimateX2(fit, c.c)), "0") << c.c;
     }
-    const RegressionFit fit =
-        CStatistics(List2({{"-2", "4"}, {"-1", "1"}, {"1", "1"}, {"2", "4"}})).Fit(M::Quadratic);
-    EXPECT_EQ(Shown(EstimateX1(fit, 0)), "0");
-    EXPECT_EQ(Shown(EstimateX2(fit, 0)), "0");
 }
 
 TEST(Estimate, QuadraticRootsOfANearlyStraightLine) {

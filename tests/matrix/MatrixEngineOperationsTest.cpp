@@ -69,14 +69,13 @@ std::string RunOp(const Case& c, CMatrixEngine& engine) {
     return ok ? Show(out) : engine.m_resultText;
 }
 
-TEST(MatrixAlgorithms, Operations) {
+TEST(MatrixOperations, Operations) {
     const char* const overflow = "Out of range(overflow or underflow)";
     const Case cases[] = {
         {"inverse", Op::Invert, "1 2; 3 4", "", "-2 1; 1.5 -0.5"},
         {"inverse of 1 x 1", Op::Invert, "4", "", "0.25"},
-        {"inverse rounds each step", Op::Invert, "3", "", "0.333333333333"},
-        {"inverse exchanges no rows", Op::Invert, "0 1; 1 0", "",
-         "[Matrix Inverse] Not Invertible(Determinant Equals 0)"},
+        {"inverse in the storage form", Op::Invert, "3", "", "0.333333333333"},
+        {"inverse exchanges rows", Op::Invert, "0 1; 1 0", "", "0 1; 1 0"},
         {"inverse of a singular matrix", Op::Invert, "1 2; 2 4", "",
          "[Matrix Inverse] Not Invertible(Determinant Equals 0)"},
         {"inverse of 2 x 3", Op::Invert, "1 2 3; 4 5 6", "",
@@ -140,7 +139,7 @@ TEST(MatrixAlgorithms, Operations) {
     }
 }
 
-TEST(MatrixAlgorithms, NegatingTwiceRestoresTheText) {
+TEST(MatrixOperations, NegatingTwiceRestoresTheText) {
     CMatrixEngine engine;
     MatrixValue once;
     MatrixValue twice;
@@ -149,7 +148,7 @@ TEST(MatrixAlgorithms, NegatingTwiceRestoresTheText) {
     EXPECT_EQ(Show(twice), "0 -2.5 7");
 }
 
-TEST(MatrixAlgorithms, ScalarCellOp) {
+TEST(MatrixOperations, ScalarCellOp) {
     const struct {
         char op;
         bool numberOnLeft;
@@ -170,18 +169,17 @@ TEST(MatrixAlgorithms, ScalarCellOp) {
     EXPECT_EQ(engine.m_resultText, "Out of range(overflow or underflow)");
 }
 
-TEST(MatrixAlgorithms, PivotOrderOfTheSolver) {
+// Each pivot is the largest magnitude of its column below the diagonal, the first of equal ones.
+TEST(MatrixOperations, PivotOrderOfTheSolver) {
     const struct {
         const char* a;
         const char* b;
         std::array<int32_t, 3> order;
     } cases[] = {
         {"1 1 0; 2 1 0; 0 0 1", "3; 4; 1", {1, 0, 2}},
-        // Equal largest values: the last row when it is one of them, else the first.
-        {"2 1 0; 1 1 1; 2 0 1", "1; 1; 1", {2, 0, 1}},
-        {"2 1 0; 2 0 1; 1 1 1", "1; 1; 1", {0, 2, 1}},
-        // Signed comparison, not by magnitude.
-        {"-5 1 0; 1 1 0; 0 0 1", "1; 1; 1", {1, 0, 2}},
+        {"2 1 0; 1 1 1; 2 0 1", "1; 1; 1", {0, 2, 1}},
+        {"-5 1 0; 1 1 0; 0 0 1", "1; 1; 1", {0, 1, 2}},
+        {"1 0 0; 0 1 1; 3 1 -4", "1; 1; 1", {2, 1, 0}},
     };
     for (const auto& c : cases) {
         CMatrixEngine engine;

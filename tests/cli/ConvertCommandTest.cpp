@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "converter/ConvertCommand.h"
+#include "cli/ConvertCommand.h"
 #include "converter/UserConversions.h"
 #include "profile/MemoryProfile.h"
 

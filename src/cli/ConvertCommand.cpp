@@ -1,16 +1,14 @@
-#include "converter/ConvertCommand.h"
+#include "cli/ConvertCommand.h"
 
 #include <vector>
 
+#include "cli/CliParser.h"
 #include "converter/NumberText.h"
 #include "converter/UnitConverter.h"
 #include "converter/UserConversions.h"
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 constexpr size_t kMaxSuggestions = 12;
 
 std::string LowerAscii(std::string text) {
