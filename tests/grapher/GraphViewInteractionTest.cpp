@@ -300,6 +300,12 @@ TEST_F(GraphViewKeys, LeftAndRightTraceByAColumnAndShiftByTen) {
     Key(Qt::Key_Right);
     EXPECT_EQ(m_view->XValueEdit()->cursorPosition(), 1);
     EXPECT_EQ(XText(), "-9.913043478261");
+    // and the signs are typed, not zooms.
+    m_view->XValueEdit()->clear();
+    Key(Qt::Key_Minus);
+    Key(Qt::Key_Plus);
+    EXPECT_EQ(XText(), "-+");
+    EXPECT_EQ(Shown(), GraphRanges{});
 }
 
 TEST_F(GraphViewKeys, UpAndDownSwitchTheTracedEquation) {
