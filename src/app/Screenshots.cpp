@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <cstdio>
 
@@ -245,8 +246,8 @@ bool GrabStatistics(IHost& host, const QDir& dir, int scale) {
             }
             dlg->OnStatistic(CStat1Dlg::kSampleDeviation);
             ok &= Grab(frame, dir, "stat1-data" + suffix);
-            auto* list = dlg->ControlAs<QTreeWidget>(CStatDataList::kList);
-            list->setCurrentItem(list->topLevelItem(2));
+            auto* list = dlg->ControlAs<QTreeView>(CStatDataList::kList);
+            list->setCurrentIndex(list->model()->index(2, 0));
             dlg->Data().OnEdit();
             ok &= Grab(frame, dir, "stat1-edit" + suffix);
         }

@@ -8,7 +8,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliOptions.h"
 #include "profile/MemoryProfile.h"
-#include "profile/SettingsProfile.h"
+#include "profile/SettingsFile.h"
 
 namespace {
 
@@ -107,9 +107,9 @@ std::unique_ptr<IProfile> OpenStore(bool noSettings) {
     if (noSettings) {
         return std::make_unique<CMemoryProfile>();
     }
-    auto store = std::make_unique<CSettingsProfile>(ProfileAccess::ReadOnly);
-    if (store->RecoveredFromCorruption()) {
-        CliWarn(store->RecoveryMessage().toStdString());
+    auto store = std::make_unique<CSettingsFileReader>();
+    if (!store->Problem().empty()) {
+        CliWarn(store->Problem());
     }
     return store;
 }

@@ -195,8 +195,9 @@ private:
 }  // namespace
 
 std::string FormatCellNumber(double value) {
-    CNumberFormat format(FormatVariants::MatrixEngine());
-    return format.FormatNumber(value);
+    // The engine's variant is Floating Point alone: its one printer, without a formatter's state.
+    const FormatVariant storage = FormatVariants::MatrixEngine();
+    return FormatFloatingPoint(value, storage.exponentPrecision, storage.nineRun);
 }
 
 bool ReadMatrixBytes(std::string_view bytes, MatrixValue& matrix,

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabBar>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -246,6 +247,18 @@ QWidget* CDialogBase::CreateControl(const ControlDef& def) {
             list->header()->setAccessibleName(QStringLiteral("Column headers"));
             return list;
         }
+        case CtrlKind::ModelList: {
+            auto* view = new QTreeView(this);
+            view->setRootIsDecorated(false);
+            view->setUniformRowHeights(true);
+            view->setItemsExpandable(false);
+            view->setSelectionBehavior(QAbstractItemView::SelectRows);
+            view->setSelectionMode(QAbstractItemView::SingleSelection);
+            view->setProperty("tavColumns", Parts(def.caption));
+            view->header()->setStretchLastSection(true);
+            view->header()->setAccessibleName(QStringLiteral("Column headers"));
+            return view;
+        }
         case CtrlKind::Grid:
             return new CGridCtrl(this);
         case CtrlKind::Custom:
@@ -408,6 +421,10 @@ void CDialogBase::OnCommand(int id, std::function<void()> handler) {
         connect(tabs, &QTabBar::currentChanged, this, run);
     } else if (auto* view = qobject_cast<QTreeWidget*>(widget)) {
         connect(view, &QTreeWidget::itemSelectionChanged, this, run);
+    } else if (auto* model = qobject_cast<QTreeView*>(widget);
+               model != nullptr && model->selectionModel() != nullptr) {
+        // The selection of the model the dialog has given the view by now.
+        connect(model->selectionModel(), &QItemSelectionModel::selectionChanged, this, run);
     } else if (widget != nullptr) {
         qWarning("CDialogBase: control %d sends no commands", id);
     }

@@ -30,8 +30,8 @@ TEST_F(Stat1DlgTest, Opening) {
     EXPECT_EQ(Text(D::kX), "0");
     EXPECT_EQ(Text(D::kCount), "1");
     EXPECT_EQ(m_dlg->Caption(D::kTotal), "0");
-    EXPECT_EQ(List()->headerItem()->text(0), "X");
-    EXPECT_EQ(List()->headerItem()->text(1), "Count");
+    EXPECT_EQ(Header(0), "X");
+    EXPECT_EQ(Header(1), "Count");
     for (int id : {int(D::kSave), int(D::kEdit), int(D::kDelete), int(D::kClear), int(S::kSumX),
                    int(S::kMean)}) {
         EXPECT_FALSE(Enabled(id)) << id;

@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(Stat2DlgTest, Opening) {
-    EXPECT_EQ(List()->headerItem()->text(2), "Cnt");
+    EXPECT_EQ(Header(2), "Cnt");
     EXPECT_EQ(m_dlg->Caption(S::kModel), "Lin");
     for (int id : {int(S::kModel), int(S::kPlot), int(S::kR), int(S::kA), int(S::kSumXY)}) {
         EXPECT_FALSE(Enabled(id)) << id;
