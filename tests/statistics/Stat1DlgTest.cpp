@@ -111,7 +111,7 @@ TEST_F(Stat1DlgTest, TheListTakesAPastedColumnWholeOrNotAtAllAndCopiesItsRows) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        if (List()->topLevelItemCount() > 0) {
+        if (List()->model()->rowCount() > 0) {
             m_host.m_messageAnswers.push_back(IDYES);
             Press(D::kClear);
             m_host.m_messages.clear();
