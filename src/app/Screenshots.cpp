@@ -58,6 +58,7 @@
 #include "statistics/RegressionPlot.h"
 #include "statistics/Stat1Dlg.h"
 #include "statistics/Stat2Dlg.h"
+#include "storage/StateDirectory.h"
 
 namespace {
 
@@ -253,6 +254,8 @@ bool GrabStatistics(IHost& host, const QDir& dir, int scale) {
         }
     }
     for (bool quadratic : {false, true}) {
+        // Each picture starts from an empty list, not from the one the picture before kept.
+        QDir(QString::fromStdString(StateDirectory())).removeRecursively();
         CMemoryProfile profile;
         TavMain frame(profile, host, CLogicalScreen(scale), CreateModeDialog, [] {});
         frame.show();
