@@ -10,10 +10,10 @@
 #include "profile/IniDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     CIniDocument doc;
     doc.Parse(bytes);
-    const QByteArray written = doc.Serialize();
+    const std::string written = doc.Serialize();
     CIniDocument again;
     again.Parse(written);
     if (again.Damaged() || again.Serialize() != written) {

@@ -26,11 +26,11 @@ std::string CLineCalculator::CalculateText(char* text, size_t length, bool& ok) 
     text += first;
     length -= first;
 
-    CCalcEngine engine;
-    engine.m_angleMode = m_angleMode;
-    engine.m_baseMode = m_baseMode;
     const std::string_view view(text, length);
     if (m_store != nullptr && view.find("M:") != std::string_view::npos) {
+        CCalcEngine engine;
+        engine.m_angleMode = m_angleMode;
+        engine.m_baseMode = m_baseMode;
         // The macros are read at each line, as "=" reads them at each press.
         const MacroContext context{CMacroStore(*m_store).ReadCount(), m_angleMode, m_baseMode};
         std::string error =
@@ -38,13 +38,17 @@ std::string CLineCalculator::CalculateText(char* text, size_t length, bool& ok) 
         if (!error.empty()) {
             return error;
         }
-    } else {
-        engine.EvaluateText(text, length);
-        if (!engine.m_resultText.empty()) {
-            return engine.m_resultText;
-        }
+        return Finish(engine, ok);
     }
-    return Finish(engine, ok);
+    // One engine for every line: each evaluation starts from a clean state, and a pipe of
+    // short lines is not spent on building engines.
+    m_engine.m_angleMode = m_angleMode;
+    m_engine.m_baseMode = m_baseMode;
+    m_engine.EvaluateText(text, length);
+    if (!m_engine.m_resultText.empty()) {
+        return m_engine.m_resultText;
+    }
+    return Finish(m_engine, ok);
 }
 
 std::string CLineCalculator::Finish(CCalcEngine& engine, bool& ok) {

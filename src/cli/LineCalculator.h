@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "engine/CalcEngine.h"
 #include "engine/FormulaEngine.h"
 #include "format/NumberFormat.h"
 
-class CCalcEngine;
 class IProfile;
 
 // One expression in, the text the calculator's result line would show out: the same steps as
@@ -30,4 +30,5 @@ private:
 
     IProfile* m_store;
     CFormulaEngine m_formula;
+    CCalcEngine m_engine;
 };

@@ -1,12 +1,16 @@
 // tavcalc --plot: the plot window's picture of up to three equations, drawn without a display
 // by the grapher's own sampling and painting, written as the Save Graph bitmap or as a PNG.
-#include <QGuiApplication>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
 #include <memory>
+#include <string>
 
 #include "cli/CliCommand.h"
 #include "cli/CliOptions.h"
 #include "cli/PlotCommand.h"
-#include "grapher/GraphImageFile.h"
+#include "cli/PlotPlugin.h"
 #include "grapher/GraphModel.h"
 
 namespace {
@@ -25,6 +29,19 @@ const CliOption kPlotOptions[] = {
      true},
 };
 
+// The plugin beside the program (the build tree), else where it is installed.
+std::string PluginPath() {
+    char exe[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::string dir = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string();
+    dir = dir.substr(0, dir.rfind('/') + 1);
+    const std::string beside = dir + kTavcalcPlotPlugin;
+    if (::access(beside.c_str(), R_OK) == 0) {
+        return beside;
+    }
+    return dir + "../" TAV_PLUGIN_DIR "/" + kTavcalcPlotPlugin;
+}
+
 // Nothing is written unless the status is kExitOk.
 int Run(const CliRequest& r, IProfile& store) {
     std::unique_ptr<CGraphModel> model;
@@ -37,17 +54,24 @@ int Run(const CliRequest& r, IProfile& store) {
         CliWarn(err);
         return status;
     }
-    // Pictures are drawn into images only; no window opens and no display is needed.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "tavcalc";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-    const SaveResult saved = WriteGraphFile(*model, PlotIsPng(r), r.scale.value_or(1), r.output);
-    if (!saved) {
-        CliWarn("File Error: " + r.output + ": " + saved.Reason());
+    const std::string plugin = PluginPath();
+    void* handle = ::dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const auto write =
+        handle != nullptr
+            ? reinterpret_cast<TavcalcWritePlotFunction>(::dlsym(handle, kTavcalcWritePlotSymbol))
+            : nullptr;
+    if (write == nullptr) {
+        const char* why = ::dlerror();
+        CliWarn("--plot needs " + plugin + ": " + (why != nullptr ? why : "not found"));
         return kExitFailed;
     }
+    char reason[256] = "";
+    if (write(model.get(), PlotIsPng(r), r.scale.value_or(1), r.output.c_str(), reason,
+              sizeof reason) != 0) {
+        CliWarn("File Error: " + r.output + ": " + reason);
+        return kExitFailed;
+    }
+    // The plugin stays loaded: Qt keeps threads and handlers of its own until the exit.
     return kExitOk;
 }
 

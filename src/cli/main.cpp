@@ -1,4 +1,5 @@
 // tavcalc: the calculator's "=" on the command line, and the commands beside it.
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <memory>
@@ -8,7 +9,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliOptions.h"
 #include "profile/MemoryProfile.h"
-#include "profile/SettingsProfile.h"
+#include "profile/SettingsFile.h"
 
 namespace {
 
@@ -107,9 +108,9 @@ std::unique_ptr<IProfile> OpenStore(bool noSettings) {
     if (noSettings) {
         return std::make_unique<CMemoryProfile>();
     }
-    auto store = std::make_unique<CSettingsProfile>(ProfileAccess::ReadOnly);
-    if (store->RecoveredFromCorruption()) {
-        CliWarn(store->RecoveryMessage().toStdString());
+    auto store = std::make_unique<CSettingsFileReader>();
+    if (!store->Problem().empty()) {
+        CliWarn(store->Problem());
     }
     return store;
 }
@@ -120,9 +121,16 @@ int Run(int argc, char* argv[]) {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
 
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
     const std::vector<const CliCommand*> commands = Commands();
     const CliCommand* chosen = ChooseCommand(args, commands);
+    CliRequest request;
+    if (chosen != nullptr) {
+        // A command with options of its own never sees --no-settings, wherever it stands.
+        const auto end = std::remove(args.begin(), args.end(), "--no-settings");
+        request.noSettings = end != args.end();
+        args.erase(end, args.end());
+    }
     std::vector<const CliCommandWord*> words;
     if (chosen != nullptr) {
         words.push_back(&chosen->word);
@@ -134,7 +142,6 @@ int Run(int argc, char* argv[]) {
         }
     }
     const CliSyntax& syntax = chosen != nullptr ? chosen->syntax : EvaluateCliCommand().syntax;
-    CliRequest request;
     std::string err;
     if (!ParseCommandLine(args, words, syntax, request, err)) {
         return CliUsageError(err);

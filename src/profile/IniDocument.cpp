@@ -1,26 +1,143 @@
 #include "profile/IniDocument.h"
 
-#include <QString>
-#include <QStringDecoder>
 #include <cstring>
+#include <string_view>
 
 #include "profile/Profile.h"
 
 namespace {
 
-// UTF-8 to UTF-16 with a leading U+FEFF kept as a character: QString::fromUtf8 would drop it,
-// and a name or value that starts with one would not come back the same.
-QString FromUtf8(QByteArrayView bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    return decoder(bytes);
+// The file's text is worked on in UTF-16 units, as the ini format's escapes ("%UXXXX", "\\xXXXX")
+// count them.
+using Text = std::u16string;
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// UTF-8 to UTF-16; a byte sequence that is no character is one U+FFFD. error tells whether there
+// was one. A leading U+FEFF stays a character.
+Text FromUtf8(std::string_view bytes, bool* error = nullptr) {
+    Text out;
+    out.reserve(bytes.size());
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = b[i];
+        if (c < 0x80) {
+            out += static_cast<char16_t>(c);
+            ++i;
+            continue;
+        }
+        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+        char32_t cp = length == 4 ? c & 0x07 : length == 3 ? c & 0x0F : c & 0x1F;
+        size_t k = 1;
+        for (; length != 0 && k < length && i + k < n; ++k) {
+            const unsigned char t = b[i + k];
+            // The second byte's range excludes overlong forms, surrogates and values past U+10FFFF.
+            const unsigned char low = k == 1 && c == 0xE0   ? 0xA0
+                                      : k == 1 && c == 0xF0 ? 0x90
+                                                            : 0x80;
+            const unsigned char high = k == 1 && c == 0xED   ? 0x9F
+                                       : k == 1 && c == 0xF4 ? 0x8F
+                                                             : 0xBF;
+            if (t < low || t > high) {
+                break;
+            }
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        if (length == 0 || c > 0xF4 || k < length) {
+            out += kReplacement;
+            if (error != nullptr) {
+                *error = true;
+            }
+            i += length == 0 ? 1 : k;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (cp >> 10));
+            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
+        i += length;
+    }
+    return out;
 }
 
-QString FromUtf8(const std::string& text) {
-    return FromUtf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+// UTF-16 to UTF-8; a lone surrogate is U+FFFD.
+std::string ToUtf8(const Text& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = kReplacement;
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
 }
 
-int HexValue(QChar c) {
-    const char16_t u = c.unicode();
+Text Ascii(const char* text) {
+    return Text(text, text + std::strlen(text));
+}
+
+// The Unicode white space the format trims around names and values.
+bool IsSpace(char16_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+Text Trimmed(const Text& text) {
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && IsSpace(text[first])) {
+        ++first;
+    }
+    while (last > first && IsSpace(text[last - 1])) {
+        --last;
+    }
+    return text.substr(first, last - first);
+}
+
+bool StartsWith(const Text& text, const char* prefix) {
+    const size_t n = std::strlen(prefix);
+    return text.size() >= n && text.compare(0, n, Ascii(prefix)) == 0;
+}
+
+// Upper-case hexadecimal digits, at least width of them.
+Text Hex(unsigned value, int width, bool upper = true) {
+    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    Text out;
+    do {
+        out.insert(out.begin(), static_cast<char16_t>(digits[value % 16]));
+        value /= 16;
+    } while (value != 0);
+    while (static_cast<int>(out.size()) < width) {
+        out.insert(out.begin(), u'0');
+    }
+    return out;
+}
+
+int HexValue(char16_t u) {
     if (u >= '0' && u <= '9') {
         return u - '0';
     }
@@ -33,77 +150,79 @@ int HexValue(QChar c) {
     return -1;
 }
 
-// Names are escaped twice: "%", "/" and "\" of the name itself first (so that no name can read
+// Names are escaped twice: "%", "/" and "\\" of the name itself first (so that no name can read
 // as a group path), then the file form, where only letters, digits, "_", "-" and "." stand as
 // they are and any other unit is "%XX" or "%UXXXX".
-QString EscapeName(const std::string& name) {
-    QString inner;
+Text EscapeName(const std::string& name) {
+    Text inner;
     if (name.empty()) {
-        inner = QStringLiteral("%");
+        inner = u"%";
     } else {
-        for (QChar c : FromUtf8(name)) {
+        for (char16_t c : FromUtf8(name)) {
             if (c == u'%') {
-                inner += QLatin1String("%25");
+                inner += u"%25";
             } else if (c == u'/') {
-                inner += QLatin1String("%2F");
+                inner += u"%2F";
             } else if (c == u'\\') {
-                inner += QLatin1String("%5C");
+                inner += u"%5C";
             } else {
                 inner += c;
             }
         }
     }
-    QString out;
-    for (QChar c : inner) {
-        const char16_t u = c.unicode();
+    Text out;
+    for (char16_t u : inner) {
         if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
             u == '_' || u == '-' || u == '.') {
-            out += c;
+            out += u;
         } else if (u <= 0xFF) {
-            out += u'%' + QString::number(u, 16).toUpper().rightJustified(2, u'0');
+            out += u'%' + Hex(u, 2);
         } else {
-            out += QLatin1String("%U") + QString::number(u, 16).toUpper().rightJustified(4, u'0');
+            out += u"%U" + Hex(u, 4);
         }
     }
     return out;
 }
 
-std::string UnescapeName(const QString& text) {
-    auto hexAt = [&text](qsizetype k) { return k < text.size() ? HexValue(text[k]) : -1; };
-    QString file;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+std::string UnescapeName(const Text& text) {
+    auto hexAt = [&text](size_t k) { return k < text.size() ? HexValue(text[k]) : -1; };
+    Text file;
+    for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == u'%' && i + 1 < text.size() && text[i + 1] == u'U') {
             int v = 0;
             bool ok = true;
             for (int k = 0; k < 4 && ok; ++k) {
-                const int h = hexAt(i + 2 + k);
+                const int h = hexAt(i + 2 + static_cast<size_t>(k));
                 ok = h >= 0;
                 v = v * 16 + h;
             }
             if (ok) {
-                file += QChar(static_cast<char16_t>(v));
+                file += static_cast<char16_t>(v);
                 i += 5;
                 continue;
             }
         }
         if (text[i] == u'%' && hexAt(i + 1) >= 0 && hexAt(i + 2) >= 0) {
-            file += QChar(static_cast<char16_t>(hexAt(i + 1) * 16 + hexAt(i + 2)));
+            file += static_cast<char16_t>(hexAt(i + 1) * 16 + hexAt(i + 2));
             i += 2;
             continue;
         }
         file += text[i];
     }
-    if (file == QLatin1String("%")) {
+    if (file == u"%") {
         return std::string();
     }
-    QString name;
-    for (qsizetype i = 0; i < file.size(); ++i) {
-        const QStringView rest = QStringView(file).mid(i, 3);
-        if (rest == QLatin1String("%25")) {
+    Text name;
+    for (size_t i = 0; i < file.size(); ++i) {
+        Text rest = file.substr(i, 3);
+        for (char16_t& c : rest) {
+            c = c >= 'a' && c <= 'z' ? static_cast<char16_t>(c - 'a' + 'A') : c;
+        }
+        if (file.compare(i, 3, u"%25") == 0) {
             name += u'%';
-        } else if (rest.compare(QLatin1String("%2F"), Qt::CaseInsensitive) == 0) {
+        } else if (rest == u"%2F") {
             name += u'/';
-        } else if (rest.compare(QLatin1String("%5C"), Qt::CaseInsensitive) == 0) {
+        } else if (rest == u"%5C") {
             name += u'\\';
         } else {
             name += file[i];
@@ -111,98 +230,93 @@ std::string UnescapeName(const QString& text) {
         }
         i += 2;
     }
-    return name.toStdString();
+    return ToUtf8(name);
 }
 
-QString EscapeValue(const std::string& value) {
-    const QString text = FromUtf8(value);
-    QString out;
+Text EscapeValue(const std::string& value) {
+    const Text text = FromUtf8(value);
+    Text out;
     bool needsQuotes = false;
     bool escapeNextIfHex = false;
-    if (text.startsWith(u'@')) {
+    if (!text.empty() && text.front() == u'@') {
         out += u'@';
     }
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
+    for (char16_t u : text) {
         if (u == ';' || u == ',' || u == '=') {
             needsQuotes = true;
         }
-        if (escapeNextIfHex && HexValue(c) >= 0) {
-            out += QStringLiteral("\\x%1").arg(static_cast<int>(u), 0, 16);
+        if (escapeNextIfHex && HexValue(u) >= 0) {
+            out += u"\\x" + Hex(u, 0, false);
             continue;
         }
         escapeNextIfHex = false;
         switch (u) {
             case 0:
-                out += QLatin1String("\\0");
+                out += u"\\0";
                 escapeNextIfHex = true;
                 break;
             case '\a':
-                out += QLatin1String("\\a");
+                out += u"\\a";
                 break;
             case '\b':
-                out += QLatin1String("\\b");
+                out += u"\\b";
                 break;
             case '\f':
-                out += QLatin1String("\\f");
+                out += u"\\f";
                 break;
             case '\n':
-                out += QLatin1String("\\n");
+                out += u"\\n";
                 break;
             case '\r':
-                out += QLatin1String("\\r");
+                out += u"\\r";
                 break;
             case '\t':
-                out += QLatin1String("\\t");
+                out += u"\\t";
                 break;
             case '\v':
-                out += QLatin1String("\\v");
+                out += u"\\v";
                 break;
             case '"':
             case '\\':
                 out += u'\\';
-                out += c;
+                out += u;
                 break;
             default:
                 if (u < 0x20) {
-                    out += QStringLiteral("\\x%1").arg(static_cast<int>(u), 0, 16);
+                    out += u"\\x" + Hex(u, 0, false);
                     escapeNextIfHex = true;
                 } else {
-                    out += c;
+                    out += u;
                 }
                 break;
         }
     }
-    // The reader drops blanks around an unquoted value, and it counts every Unicode space as
-    // one (a no-break space too).
-    if (needsQuotes || (!out.isEmpty() && (out.front().isSpace() || out.back().isSpace()))) {
+    if (needsQuotes || (!out.empty() && (IsSpace(out.front()) || IsSpace(out.back())))) {
         out = u'"' + out + u'"';
     }
     return out;
 }
 
-// What an "entry=" line holds after the "=". Sets damaged for an unclosed quote or a
-// continuation onto the next line.
-std::optional<std::string> UnescapeValue(const QString& raw, bool& damaged) {
-    QString out;
-    QString spaces;
+std::optional<std::string> UnescapeValue(const Text& raw, bool& damaged) {
+    Text out;
+    Text spaces;
     bool inQuotes = false;
-    qsizetype i = 0;
-    const qsizetype n = raw.size();
-    while (i < n && raw[i].isSpace()) {
+    size_t i = 0;
+    const size_t n = raw.size();
+    while (i < n && IsSpace(raw[i])) {
         ++i;
     }
-    auto put = [&](QChar c) {
-        if (!inQuotes && !spaces.isEmpty()) {
+    auto put = [&](char16_t c) {
+        if (!inQuotes && !spaces.empty()) {
             out += spaces;
         }
         spaces.clear();
         out += c;
     };
     for (; i < n; ++i) {
-        const QChar c = raw[i];
+        const char16_t c = raw[i];
         if (c == u'"') {
-            if (!inQuotes && !out.isEmpty()) {
+            if (!inQuotes && !out.empty()) {
                 out += spaces;
             }
             spaces.clear();
@@ -214,8 +328,8 @@ std::optional<std::string> UnescapeValue(const QString& raw, bool& damaged) {
                 damaged = true;  // a continuation: the next line would be swallowed
                 break;
             }
-            const QChar e = raw[++i];
-            switch (e.unicode()) {
+            const char16_t e = raw[++i];
+            switch (e) {
                 case 'a':
                     put(u'\a');
                     break;
@@ -244,19 +358,19 @@ std::optional<std::string> UnescapeValue(const QString& raw, bool& damaged) {
                         v = v * 16 + HexValue(raw[++i]);
                         ++digits;
                     }
-                    put(digits > 0 ? QChar(static_cast<char16_t>(v)) : e);
+                    put(digits > 0 ? static_cast<char16_t>(v) : e);
                     break;
                 }
                 default:
                     if (e >= u'0' && e <= u'7') {
-                        int v = e.unicode() - '0';
+                        int v = e - '0';
                         int digits = 1;
                         while (digits < 3 && i + 1 < n && raw[i + 1] >= u'0' &&
                                raw[i + 1] <= u'7') {
-                            v = v * 8 + (raw[++i].unicode() - '0');
+                            v = v * 8 + (raw[++i] - '0');
                             ++digits;
                         }
-                        put(QChar(static_cast<char16_t>(v)));
+                        put(static_cast<char16_t>(v));
                     } else {
                         put(e);
                     }
@@ -268,7 +382,7 @@ std::optional<std::string> UnescapeValue(const QString& raw, bool& damaged) {
             out += c;
         } else if (c == u';') {
             break;  // the rest of the line is a comment
-        } else if (c.isSpace()) {
+        } else if (IsSpace(c)) {
             spaces += c;
         } else {
             put(c);
@@ -277,21 +391,20 @@ std::optional<std::string> UnescapeValue(const QString& raw, bool& damaged) {
     if (inQuotes) {
         damaged = true;
     }
-    // QSettings' markers for texts it could not write plainly.
-    if (out.startsWith(QLatin1String("@@"))) {
-        out.remove(0, 1);
-    } else if (out.startsWith(u'@')) {
+    if (StartsWith(out, "@@")) {
+        out.erase(0, 1);
+    } else if (StartsWith(out, "@")) {
         for (const char* wrapper : {"@ByteArray(", "@String("}) {
-            if (out.startsWith(QLatin1String(wrapper)) && out.endsWith(u')')) {
-                const qsizetype len = static_cast<qsizetype>(std::strlen(wrapper));
-                return out.mid(len, out.size() - len - 1).toStdString();
+            if (StartsWith(out, wrapper) && out.back() == u')') {
+                const size_t len = std::strlen(wrapper);
+                return ToUtf8(out.substr(len, out.size() - len - 1));
             }
         }
-        if (out == QLatin1String("@Invalid()") || out.startsWith(QLatin1String("@Variant("))) {
+        if (out == u"@Invalid()" || StartsWith(out, "@Variant(")) {
             return std::nullopt;
         }
     }
-    return out.toStdString();
+    return ToUtf8(out);
 }
 
 }  // namespace
@@ -317,64 +430,58 @@ void CIniDocument::SetIn(Section& section, const std::string& entry,
     section.entries.push_back(Entry{entry, std::move(value)});
 }
 
-void CIniDocument::Parse(const QByteArray& input) {
+void CIniDocument::Parse(std::string_view input) {
     m_root = Section{};
     m_sections.clear();
     m_index.clear();
     m_damaged = false;
 
-    QByteArray bytes = input;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        bytes.remove(0, 3);  // a byte-order mark some editors add
-    }
-    {
-        QStringDecoder check(QStringDecoder::Utf8);
-        (void)QString(check(bytes));
-        if (check.hasError()) {
-            m_damaged = true;
-        }
+    std::string_view bytes = input;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        bytes.remove_prefix(3);  // a byte-order mark some editors add
     }
     Section* current = &m_root;
-    qsizetype start = 0;
+    size_t start = 0;
     while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) {
             end = bytes.size();
         }
-        QByteArray line = bytes.mid(start, end - start);
+        std::string_view line = bytes.substr(start, end - start);
         start = end + 1;
-        if (line.endsWith('\r')) {
-            line.chop(1);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
         }
-        if (line.contains('\0')) {
+        if (line.find('\0') != std::string_view::npos) {
             m_damaged = true;
             continue;
         }
-        const QString text = FromUtf8(line).trimmed();
-        if (text.isEmpty() || text.startsWith(u';')) {
+        bool invalid = false;
+        const Text text = Trimmed(FromUtf8(line, &invalid));
+        m_damaged = m_damaged || invalid;
+        if (text.empty() || text.front() == u';') {
             continue;
         }
-        if (text.startsWith(u'[')) {
-            if (!text.endsWith(u']')) {
+        if (text.front() == u'[') {
+            if (text.back() != u']' || text.size() < 2) {
                 m_damaged = true;
                 current = nullptr;  // entries below would land in the wrong section
                 continue;
             }
-            const QString name = text.mid(1, text.size() - 2);
-            // QSettings' names for entries outside any section and for a section "General".
-            current = name == QLatin1String("General")    ? &m_root
-                      : name == QLatin1String("%General") ? &AddSection("General")
-                                                          : &AddSection(UnescapeName(name));
+            const Text name = text.substr(1, text.size() - 2);
+            current = name == u"General"    ? &m_root
+                      : name == u"%General" ? &AddSection("General")
+                                            : &AddSection(UnescapeName(name));
             continue;
         }
-        const qsizetype eq = text.indexOf(u'=');
-        const QString key = eq < 0 ? QString() : text.left(eq).trimmed();
-        if (key.isEmpty()) {
+        const size_t eq = text.find(u'=');
+        const Text key = eq == Text::npos ? Text() : Trimmed(text.substr(0, eq));
+        if (key.empty()) {
             m_damaged = true;
             continue;
         }
         bool damaged = false;
-        std::optional<std::string> value = UnescapeValue(text.mid(eq + 1), damaged);
+        std::optional<std::string> value = UnescapeValue(text.substr(eq + 1), damaged);
         m_damaged = m_damaged || damaged;
         if (current != nullptr) {
             SetIn(*current, UnescapeName(key), std::move(value));
@@ -382,13 +489,13 @@ void CIniDocument::Parse(const QByteArray& input) {
     }
 }
 
-QByteArray CIniDocument::Serialize() const {
-    QString out;
+std::string CIniDocument::Serialize() const {
+    Text out;
     auto entries = [&out](const Section& section) {
         for (const Entry& e : section.entries) {
             out += EscapeName(e.name);
             out += u'=';
-            out += e.value ? EscapeValue(*e.value) : QStringLiteral("@Invalid()");
+            out += e.value ? EscapeValue(*e.value) : Text(u"@Invalid()");
             out += u'\n';
         }
     };
@@ -399,13 +506,13 @@ QByteArray CIniDocument::Serialize() const {
             out += u'\n';
         }
         first = false;
-        const QString name = EscapeName(section.name);
+        const Text name = EscapeName(section.name);
         out += u'[';
-        out += name == QLatin1String("General") ? QStringLiteral("%General") : name;
-        out += QLatin1String("]\n");
+        out += name == u"General" ? Text(u"%General") : name;
+        out += u"]\n";
         entries(section);
     }
-    return out.toUtf8();
+    return ToUtf8(out);
 }
 
 const std::string* CIniDocument::Find(const std::string& section, const std::string& entry) const {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QByteArray>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The settings file's text: "[section]" lines and "entry=value" lines, names and values escaped
@@ -12,8 +12,8 @@
 class CIniDocument {
 public:
     // Replaces the content with what can be read of bytes.
-    void Parse(const QByteArray& bytes);
-    QByteArray Serialize() const;
+    void Parse(std::string_view bytes);
+    std::string Serialize() const;
 
     // True when the last Parse met something it could not read completely: NUL bytes, invalid
     // UTF-8, a line that is neither a section nor an entry, an unclosed quote, or a line that

@@ -214,13 +214,14 @@ void CSettingsProfile::Load() {
     if (m_unreadable) {
         return;
     }
-    m_doc.Parse(bytes);
+    m_doc.Parse(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     m_damaged = m_doc.Damaged();
     if (m_damaged) {
         // Whatever else the damage left is not ours to keep or to show.
         m_doc.KeepOnlyKnown();
     } else {
-        m_ours = m_doc.Serialize() == bytes;
+        m_ours = m_doc.Serialize() ==
+                 std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
     }
     m_loadedBytes = std::move(bytes);
 #endif
@@ -341,7 +342,7 @@ bool CSettingsProfile::Commit() {
         }
         m_firstWriteDone = true;
     }
-    const QByteArray bytes = m_doc.Serialize();
+    const QByteArray bytes = QByteArray::fromStdString(m_doc.Serialize());
     if (!ReplaceFile(m_target, bytes)) {
         return false;
     }
