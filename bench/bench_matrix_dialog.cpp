@@ -42,6 +42,8 @@ void Fill(CMatrixDlg& dlg) {
     dlg.ShowMatrix(0, false);  // the grid holds what the store holds
 }
 
+// "=" clicked while the grid shows [M Ans] (/0), or [M1] (/1): then every shown text changes,
+// as when a new result replaces another.
 void BM_MatrixEqualsClickToAnswer(benchmark::State& state) {
     CIdleFrame frame;
     CMemoryProfile store;
@@ -55,13 +57,17 @@ void BM_MatrixEqualsClickToAnswer(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         dlg.ExpressionLine()->setPlainText("inverse([M1])*[M2]");
+        if (state.range(0) == 1) {
+            dlg.ShowMatrix(0, false);
+            QApplication::processEvents();
+        }
         state.ResumeTiming();
         equals->click();
         QApplication::processEvents();
     }
     state.SetLabel(dlg.Grid()->GetItemText(1, 1).toStdString());
 }
-BENCHMARK(BM_MatrixEqualsClickToAnswer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatrixEqualsClickToAnswer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ShowMatrix10x10(benchmark::State& state) {
     CIdleFrame frame;

@@ -35,6 +35,9 @@ QString CMatrixDlg::ShownCell(const MatrixValue& m, int row, int col) {
 
 void CMatrixDlg::SetGridShape(int rows, int cols) {
     m_grid->ClearSelectedRange();
+    if (m_grid->GetRowCount() == rows + 1 && m_grid->GetColumnCount() == cols + 1) {
+        return;  // FillGrid writes every cell; making them anew would cost the most of a show
+    }
     m_grid->SetRowCount(2);
     m_grid->SetColumnCount(2);
     m_grid->SetRowCount(rows + 1);
@@ -64,6 +67,7 @@ void CMatrixDlg::ApplyWidths(int k) {
     for (int c = 0; c < m_grid->GetColumnCount(); ++c) {
         m_grid->SetColumnWidth(c, widths[static_cast<size_t>(c)]);
     }
+    m_grid->UpdateScrollRange();
     m_grid->AutoSizeRows();
 }
 

@@ -147,10 +147,16 @@ int CGridCtrl::GetColumnWidth(int col) const {
 void CGridCtrl::SetColumnWidth(int col, int width) {
     if (col == 0) {
         m_rowHeaderWidth = width;
+        verticalHeader()->setFixedWidth(m_rowHeaderWidth * m_scale);
     } else if (col >= 1 && static_cast<size_t>(col) <= m_widths.size()) {
         m_widths[static_cast<size_t>(col - 1)] = width;
+        const QSignalBlocker block(horizontalHeader());
+        setColumnWidth(col - 1, width * m_scale);
     }
-    ApplyWidths();
+}
+
+void CGridCtrl::UpdateScrollRange() {
+    updateGeometries();
 }
 
 void CGridCtrl::ApplyWidths() {

@@ -31,6 +31,9 @@ public:
     // Column 0 is the row-number column; widths in logical pixels.
     int GetColumnWidth(int col) const;
     void SetColumnWidth(int col, int width);
+    // The widths are set with the header's signals blocked: the scroll range follows them once
+    // this is called.
+    void UpdateScrollRange();
     // Row heights follow the font.
     void AutoSizeRows();
     // The logical width a cell needs to show text whole: the text measured with the grid's
