@@ -450,27 +450,36 @@ private:
     // x = A^-1 b for all columns of b at once, b given in the rows of A.
     void Solve(const Rows& b, Rows& x) const {
         const int n = m_n;
+        // A row is worked in a local array, which the compiler knows no other row to share,
+        // so that it takes several columns at once.
+        double row[kLanes];
         for (int i = 0; i < n; ++i) {
             for (int c = 0; c < kLanes; ++c) {
-                x[i][c] = b[m_order.order[i]][c];
+                row[c] = b[m_order.order[i]][c];
             }
             for (int j = 0; j < i; ++j) {
                 const double l = m_lu[i][j];
                 for (int c = 0; c < kLanes; ++c) {
-                    x[i][c] -= l * x[j][c];
+                    row[c] -= l * x[j][c];
                 }
+            }
+            for (int c = 0; c < kLanes; ++c) {
+                x[i][c] = row[c];
             }
         }
         for (int i = n - 1; i >= 0; --i) {
+            for (int c = 0; c < kLanes; ++c) {
+                row[c] = x[i][c];
+            }
             for (int j = i + 1; j < n; ++j) {
                 const double u = m_lu[i][j];
                 for (int c = 0; c < kLanes; ++c) {
-                    x[i][c] -= u * x[j][c];
+                    row[c] -= u * x[j][c];
                 }
             }
             const double d = m_lu[i][i];
             for (int c = 0; c < kLanes; ++c) {
-                x[i][c] /= d;
+                x[i][c] = row[c] / d;
             }
         }
     }
@@ -763,31 +772,25 @@ NumericOutcome InvertNumbers(const NumberMatrix& a, NumberMatrix& out, Factoriza
     // First order, the error of the input E moves the inverse by X E X; with the last
     // correction this is the estimate each cell is judged by.
     // Bounds need no extended precision.
-    double magnitude[MAX_MATRIX_DIM][MAX_MATRIX_DIM];
-    double error[MAX_MATRIX_DIM][MAX_MATRIX_DIM];
+    Rows magnitude = {};
+    Rows error = {};
+    const Rows none = {};
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
             magnitude[i][j] = Bound(std::fabs(x[i][j]));
             error[i][j] = a.cell[i][j].error;
         }
     }
-    double xe[MAX_MATRIX_DIM][MAX_MATRIX_DIM] = {};
-    for (int i = 0; i < n; ++i) {
-        for (int t = 0; t < n; ++t) {
-            for (int l = 0; l < n; ++l) {
-                xe[i][l] += magnitude[i][t] * error[t][l];
-            }
-        }
-    }
+    Rows xe;
+    Rows spread;
+    ProductRows(n, n, magnitude, none, error, none, xe);
+    ProductRows(n, n, xe, none, magnitude, none, spread);
     Shape(out, n, n);
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
-            double spread = 0;
-            for (int l = 0; l < n; ++l) {
-                spread += xe[i][l] * magnitude[l][j];
-            }
-            out.cell[i][j] = Quantity{
-                x[i][j], Bound(std::fabs(correction[i][j]) + std::fabs(x[i][j]) * kUnit) + spread};
+            out.cell[i][j] =
+                Quantity{x[i][j], Bound(std::fabs(correction[i][j]) + std::fabs(x[i][j]) * kUnit) +
+                                      spread[i][j]};
         }
     }
     return AllInRange(out) ? NumericOutcome::kDone : NumericOutcome::kOutOfRange;
