@@ -350,7 +350,7 @@ const MatrixValue* CMatrixEngine::TextsOf(int i) {
     if (t.held < 0) {
         m = &m_matrices[static_cast<size_t>(t.value)];
     } else if (m_held[static_cast<size_t>(t.held)].isText) {
-        m = &m_held[static_cast<size_t>(t.held)].text;
+        m = m_held[static_cast<size_t>(t.held)].text.get();
     } else {
         return nullptr;
     }
@@ -373,7 +373,7 @@ const NumberMatrix* CMatrixEngine::NumbersOf(int i) {
     }
     if (t.held >= 0) {
         HeldMatrix& h = m_held[static_cast<size_t>(t.held)];
-        ReadNumbers(h.text, h.numbers);
+        ReadNumbers(*h.text, h.numbers);
         return &h.numbers;
     }
     // Each input matrix is read once per evaluation.
@@ -405,7 +405,11 @@ void CMatrixEngine::HoldNumbers(int i, const NumberMatrix& m) {
 void CMatrixEngine::HoldTexts(int i, const MatrixValue& m) {
     HeldMatrix& h = HeldOf(i);
     h.isText = true;
-    h.text = m;
+    if (!h.text) {
+        h.text = std::make_unique<MatrixValue>(m);
+    } else {
+        *h.text = m;
+    }
 }
 
 void CMatrixEngine::Consume(int i) {
@@ -715,11 +719,11 @@ void CMatrixEngine::ResultStep() {
     }
     const HeldMatrix& h = m_held[static_cast<size_t>(t.held)];
     if (h.isText) {
-        if (!IsComplete(h.text)) {
+        if (!IsComplete(*h.text)) {
             SetError(kMatrixExpression);
             return;
         }
-        CopyMatrixInUse(h.text, m_matrices[3]);
+        CopyMatrixInUse(*h.text, m_matrices[3]);
         return;
     }
     WriteNumbers(h.numbers, m_matrices[3]);

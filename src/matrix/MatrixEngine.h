@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,7 +65,7 @@ struct MatrixFunction {
 // keeps numbers, and texts are written only for the result.
 struct HeldMatrix {
     bool isText = false;
-    MatrixValue text;
+    std::unique_ptr<MatrixValue> text;  // made only for a text matrix: most hold numbers
     NumberMatrix numbers;
 };
 
