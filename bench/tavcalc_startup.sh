@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of tavcalc as scripts meet it: whole processes of `tavcalc 1+1`, beside `bc -l` on a
 # file holding 1+1 and `python3 -c 'print(1+1)'`, runs interleaved (A B C A B C ...), the
-# median wall time and peak memory of RUNS (200) runs each after 5 warm-up rounds, and the
-# ratios of the medians. The machine's load is printed with the figures.
+# median wall time of RUNS (200) runs each after 5 warm-up rounds, the median peak memory of 5
+# runs under /usr/bin/time, and the ratios of the medians. The machine's load is printed with the figures.
 #   bench/tavcalc_startup.sh [tavcalc] [another tavcalc to compare, e.g. an older build]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,11 +26,15 @@ for round_ in range(runs + 5):
         pid = os.posix_spawnp(argv[0], argv, os.environ,
                               file_actions=[(os.POSIX_SPAWN_DUP2, devnull, 0),
                                             (os.POSIX_SPAWN_DUP2, devnull, 1)])
-        _, status, usage = os.wait4(pid, 0)
+        os.waitpid(pid, 0)
         elapsed = time.perf_counter_ns() - start
         if round_ >= 5:
             wall[name].append(elapsed / 1e6)
-            peak[name].append(usage.ru_maxrss / 1024)
+# Peak memory through /usr/bin/time: a child of this interpreter would count its pages too.
+for name, argv in commands:
+    for _ in range(5):
+        p = subprocess.run(["/usr/bin/time", "-f", "%M"] + argv, capture_output=True, text=True)
+        peak[name].append(int(p.stderr.strip().splitlines()[-1]) / 1024)
 print(f"load average: {open('/proc/loadavg').read().split()[:3]}, {os.cpu_count()} processors, "
       f"{runs} interleaved runs each")
 medians = {name: statistics.median(wall[name]) for name in wall}

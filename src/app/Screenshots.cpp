@@ -5,8 +5,11 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; each window is built
 // with an in-memory store.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -48,12 +51,14 @@
 #include "modes/Commands.h"
 #include "modes/ConfigDlg.h"
 #include "modes/ModeHistory.h"
+#include "platform/GridCtrl.h"
 #include "platform/Host.h"
 #include "profile/MemoryProfile.h"
 #include "profile/ProfileKeys.h"
 #include "statistics/RegressionPlot.h"
 #include "statistics/Stat1Dlg.h"
 #include "statistics/Stat2Dlg.h"
+#include "storage/StateDirectory.h"
 
 namespace {
 
@@ -249,6 +254,8 @@ bool GrabStatistics(IHost& host, const QDir& dir, int scale) {
         }
     }
     for (bool quadratic : {false, true}) {
+        // Each picture starts from an empty list, not from the one the picture before kept.
+        QDir(QString::fromStdString(StateDirectory())).removeRecursively();
         CMemoryProfile profile;
         TavMain frame(profile, host, CLogicalScreen(scale), CreateModeDialog, [] {});
         frame.show();
@@ -346,6 +353,19 @@ bool GrabMatrix(const QDir& dir, int scale) {
         return false;
     }
     ok &= Grab(frame, dir, "matrix-empty" + suffix);
+    {
+        // A cell typed into as in a spreadsheet, and a matrix pasted from one.
+        frame.activateWindow();
+        dlg->Grid()->setFocus();
+        dlg->Grid()->SelectCell(2, 2);
+        dlg->Grid()->BeginCellEdit("sqrt 2");
+        ok &= Grab(frame, dir, "matrix-cell-edit" + suffix);
+        dlg->Grid()->CancelCellEdit();
+        QGuiApplication::clipboard()->setText("1\t2.5\t-3\n4\t5\t6e10\n0.125\t8\t9\n10\t11\t12\n");
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(dlg->Grid(), &paste);
+        ok &= Grab(frame, dir, "matrix-pasted" + suffix);
+    }
     for (int k = 0; k < 2; ++k) {
         MatrixValue& m = dlg->m_matrices[static_cast<size_t>(k)];
         m.rows = 10;
@@ -605,6 +625,25 @@ int main(int argc, char** argv) {
         ok &= GrabGrapher(host, dir, scale);
         ok &= GrabPlotInteraction(host, dir, scale);
         ok &= GrabMatrix(dir, scale);
+    }
+
+    // Every mode started at scale 1 and changed while it runs, as Ctrl+Plus does.
+    for (int scale : {2, 3}) {
+        for (int mode :
+             {Mode::kCalculator, Mode::kGrapher, Mode::kStat1, Mode::kStat2, Mode::kMatrix}) {
+            CMemoryProfile profile;
+            TavMain frame(profile, host, CLogicalScreen(1), CreateModeDialog, [] {});
+            frame.SetAvailableSize(QSize(3840, 2160));
+            frame.show();
+            frame.OnFirstPaint();
+            if (mode != Mode::kCalculator) {
+                frame.SetMode(mode);
+                frame.SwitchMode();
+            }
+            Settle();
+            frame.SetScale(scale);
+            ok &= Grab(frame, dir, QString("main-%1-rescaled-x%2").arg(ModeSlug(mode)).arg(scale));
+        }
     }
 
     // The menus of each mode's command bar.

@@ -1,4 +1,5 @@
 // tavcalc: the calculator's "=" on the command line, and the commands beside it.
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <memory>
@@ -120,9 +121,16 @@ int Run(int argc, char* argv[]) {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
 
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
     const std::vector<const CliCommand*> commands = Commands();
     const CliCommand* chosen = ChooseCommand(args, commands);
+    CliRequest request;
+    if (chosen != nullptr) {
+        // A command with options of its own never sees --no-settings, wherever it stands.
+        const auto end = std::remove(args.begin(), args.end(), "--no-settings");
+        request.noSettings = end != args.end();
+        args.erase(end, args.end());
+    }
     std::vector<const CliCommandWord*> words;
     if (chosen != nullptr) {
         words.push_back(&chosen->word);
@@ -134,7 +142,6 @@ int Run(int argc, char* argv[]) {
         }
     }
     const CliSyntax& syntax = chosen != nullptr ? chosen->syntax : EvaluateCliCommand().syntax;
-    CliRequest request;
     std::string err;
     if (!ParseCommandLine(args, words, syntax, request, err)) {
         return CliUsageError(err);

@@ -130,7 +130,10 @@ void CCalcEngine::EvaluateText(char* text, size_t length) {
     m_tokenCount = 0;
     m_resultText.clear();
     m_result = 0.0;
-    std::memset(m_tokens.data(), 0, sizeof(m_tokens));
+    // Every token is zero again; only those the last evaluation may have written are cleared,
+    // so a short line is not spent on clearing the whole array.
+    std::memset(m_tokens.data(), 0, sizeof(CalcToken) * static_cast<size_t>(m_writtenTokens));
+    m_writtenTokens = MAX_TOKENS;  // until the tokenizer says how many it wrote
     if (length == 0) {
         SetError(EngineError::kEmpty, "");
         return;
@@ -149,6 +152,8 @@ void CCalcEngine::EvaluateText(char* text, size_t length) {
             SetError(error.code, error.arg);
         }
     }
+    // The passes below work within the tokens the tokenizer wrote.
+    m_writtenTokens = m_tokenCount;
     if (!ok) {
         return;
     }
@@ -170,6 +175,7 @@ void CCalcEngine::EvaluateTokens() {
 }
 
 void CCalcEngine::EvaluateTokens(bool checkSyntax) {
+    m_writtenTokens = MAX_TOKENS;  // the caller may have written any of them
     m_error = 0;
     m_resultText.clear();
     m_result = 0.0;

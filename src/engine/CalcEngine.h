@@ -52,6 +52,7 @@ public:
     CalcFunctionTable m_functions;
     int32_t m_error = 0;
     int32_t m_pendingClose = 0;
+    int32_t m_writtenTokens = MAX_TOKENS;  // tokens that may be nonzero, from the front
 
 private:
     bool TokenizeInteger(std::string_view text);

@@ -1,5 +1,6 @@
 #include "engine/EngineShared.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -347,8 +348,14 @@ constexpr std::string_view kDecimalOperators = "+-!*/<>^%pc()F";
 constexpr std::string_view kIntegerOperators = "+-*/<>aoxyn()";
 constexpr SyntaxRule kOtherOperator = {0, {true, nullptr, ""}, {false, nullptr, ""}};
 
+// A plain loop: the lists are a few characters, and this runs for every token of every line.
 bool Lists(const char* list, char key) {
-    return list != nullptr && std::string_view(list).find(key) != std::string_view::npos;
+    for (; list != nullptr && *list != '\0'; ++list) {
+        if (*list == key) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool NeighbourFits(const NeighbourRule& rule, const CalcToken* neighbour) {
@@ -361,7 +368,8 @@ bool NeighbourFits(const NeighbourRule& rule, const CalcToken* neighbour) {
 
 const SyntaxRule* RuleOf(const CalcToken& t, std::string_view operators) {
     const char key = t.isNumber == 1 ? '#' : t.op;
-    if (key != '#' && (key == 0 || operators.find(key) == std::string_view::npos)) {
+    if (key != '#' &&
+        (key == 0 || std::find(operators.begin(), operators.end(), key) == operators.end())) {
         return t.priority == TokenPriority::kOperator ? &kOtherOperator : nullptr;
     }
     for (const SyntaxRule& rule : kSyntaxRules) {

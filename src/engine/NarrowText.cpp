@@ -98,6 +98,14 @@ std::string NarrowText(std::string_view utf8) {
 }
 
 void AppendShownLatin1(std::string& out, std::string_view bytes) {
+    // Printable ASCII, what nearly every result is, stands as it is.
+    size_t plain = 0;
+    while (plain < bytes.size() && static_cast<unsigned char>(bytes[plain]) >= 0x20 &&
+           static_cast<unsigned char>(bytes[plain]) < 0x7f) {
+        ++plain;
+    }
+    out.append(bytes.data(), plain);
+    bytes.remove_prefix(plain);
     for (char c : bytes) {
         const auto cp = static_cast<unsigned char>(c);
         if (cp < 0x80) {

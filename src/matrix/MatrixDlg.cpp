@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "matrix/MatrixText.h"
+#include "modes/LineKeys.h"
+
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTextCursor>
@@ -60,8 +63,16 @@ CMatrixDlg::CMatrixDlg(const ModeContext& context)
         OnCommand(id, [this, id] { OnKey(id); });
     }
     OnCommand(kTabs, [this] { OnTabChange(); });
+    SetUpCellEditing();
+    CLineKeys::Attach(m_line,
+                      {[this] { OnKey(kClear); }, [this] { return m_history.Count(); },
+                       [this](int i) { return QString::fromStdString(m_history.Entry(i + 1)); }});
     ColorKeys();
     InitDialog();
+}
+
+QString CMatrixDlg::ResultForClipboard() const {
+    return QString::fromStdString(MatrixToText(m_matrices[static_cast<size_t>(SelectedTab())]));
 }
 
 CMatrixDlg::~CMatrixDlg() {
@@ -328,6 +339,16 @@ void CMatrixDlg::ShowScalarOutcome(const MatrixEqualsResult& result,
         FocusLine(true);
         return;
     }
+    StoreScalar(result, target);
+    if (result.cellWritten) {
+        // The next cell is current, as Return in the grid moves on: a matrix is filled by
+        // typing value, "=", value, "=".
+        m_grid->MoveCurrentCell(false);
+    }
+    FocusLine(true);
+}
+
+void CMatrixDlg::StoreScalar(const MatrixEqualsResult& result, const MatrixEqualsTarget& target) {
     m_lastResult = result.value;
     m_hasResult = true;
     if (result.cellWritten) {
@@ -343,7 +364,6 @@ void CMatrixDlg::ShowScalarOutcome(const MatrixEqualsResult& result,
             ShowError(kOutOfRangeText);
         }
     }
-    FocusLine(true);
 }
 
 void CMatrixDlg::AddHistory(const QString& text) {

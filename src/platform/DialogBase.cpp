@@ -274,6 +274,15 @@ void CDialogBase::Place(const Placed& placed) {
     QFont font = (placed.style & CtrlSmallFont) ? SmallFont() : NormalFont();
     font.setBold((placed.style & CtrlBold) != 0);
     placed.widget->setFont(font);
+    if (auto* tabs = qobject_cast<QTabBar*>(placed.widget)) {
+        // Tab labels as large as the keys' where they fit the row, else the smaller font
+        // (at scale 1 the font's hinting makes the labels relatively wider).
+        if (tabs->sizeHint().width() > tabs->width()) {
+            font = SmallFont();
+            font.setBold((placed.style & CtrlBold) != 0);
+            tabs->setFont(font);
+        }
+    }
     // The parts of a scroll area (scroll bars, headers, the viewport) keep the font they were
     // polished with once a style sheet is set, so they get it too.
     for (QWidget* part : placed.widget->findChildren<QWidget*>()) {

@@ -2,10 +2,14 @@
 
 #include <memory>
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeView>
 
 #include "format/CellNumber.h"
@@ -13,6 +17,7 @@
 #include "platform/Caption.h"
 #include "platform/DataExchange.h"
 #include "platform/DialogBase.h"
+#include "platform/ExpressionLine.h"
 #include "statistics/StatFile.h"
 #include "statistics/StatListModel.h"
 
@@ -54,6 +59,7 @@ CStatDataList::CStatDataList(CDialogBase& dialog, Setup setup)
             edit->installEventFilter(this);
         }
     }
+    m_listControl->installEventFilter(this);
     DdxSetDouble(m_xEdit, 0);
     if (m_yEdit != nullptr) {
         DdxSetDouble(m_yEdit, 0);
@@ -88,6 +94,17 @@ void CStatDataList::ApplyColumnWidths() {
 }
 
 bool CStatDataList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_listControl && event->type() == QEvent::KeyPress && !InEditState()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste)) {
+            OnPasteRows(QGuiApplication::clipboard()->text());
+            return true;
+        }
+        if (key->matches(QKeySequence::Copy)) {
+            CopyToClipboard(RowsText());
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
             m_memoryTarget = edit;
@@ -112,6 +129,80 @@ bool CStatDataList::ReadEntry(double& x, double& y, int& count) {
     x = nx;
     y = ny;
     count = nc;
+    return true;
+}
+
+QString CStatDataList::RowsText() const {
+    QString text;
+    auto cell = [](std::string_view t) {
+        return QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size()));
+    };
+    for (const StatRowView row : m_list.Rows()) {
+        text += cell(row.x) + u'\t';
+        if (m_setup.variables == 2) {
+            text += cell(row.y) + u'\t';
+        }
+        text += QString::number(row.count) + u'\n';
+    }
+    return text;
+}
+
+bool CStatDataList::OnPasteRows(const QString& text) {
+    // Each line goes through the entry fields and Add's own checks; the first line refused
+    // stays in the fields with its prompt, and no line is added.
+    QLineEdit* fields[] = {m_xEdit, m_yEdit, m_countEdit};
+    QString kept[3];
+    for (int f = 0; f < 3; ++f) {
+        kept[f] = fields[f] != nullptr ? fields[f]->text() : QString();
+    }
+    const int values = m_setup.variables;
+    std::vector<StatRow> rows;
+    for (QString line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+        line = line.trimmed();
+        if (line.isEmpty()) {
+            continue;
+        }
+        const QStringList cells = line.split(QRegularExpression(
+            line.contains(u'\t')
+                ? QStringLiteral("\\s*\t\\s*")
+                : (line.contains(u',') ? QStringLiteral("\\s*,\\s*") : QStringLiteral("\\s+"))));
+        if (cells.size() < values || cells.size() > values + 1) {
+            m_host.MessageBox(QStringLiteral("Clipboard does not hold a data list."),
+                              QString::fromLatin1(kAppCaption), MsgIcon::Stop, MsgButtons::Ok);
+            return false;
+        }
+        m_xEdit->setText(cells[0]);
+        if (m_yEdit != nullptr) {
+            m_yEdit->setText(cells[1]);
+        }
+        m_countEdit->setText(cells.size() > values ? cells[values] : QStringLiteral("1"));
+        double x = 0, y = 0;
+        int count = 0;
+        if (!ReadEntry(x, y, count)) {
+            return false;
+        }
+        rows.push_back(EntryRow(x, y, count));
+    }
+    for (int f = 0; f < 3; ++f) {
+        if (fields[f] != nullptr) {
+            fields[f]->setText(kept[f]);
+        }
+    }
+    if (rows.empty()) {
+        return false;
+    }
+    // The pasted rows on top, in their order.
+    FillList([&] {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            m_list.Insert(i, rows[i]);
+        }
+    });
+    ShowTotal();
+    SetButtonsFromRows();
+    m_modified = true;
+    if (m_setup.onChange) {
+        m_setup.onChange();
+    }
     return true;
 }
 

@@ -80,6 +80,12 @@ public:
     void OnLoad();
     void OnSort(int column);
     void OnMemory();
+    // Ctrl+V in the list: one row a line, "value" or "value<tab>count" (two variables:
+    // "x<tab>y" or "x<tab>y<tab>count"; commas or blanks apart do as well), each through Add's
+    // checks; all lines or none are added, on top in their order. False when none was.
+    bool OnPasteRows(const QString& text);
+    // Ctrl+C in the list: every row so, in list order.
+    QString RowsText() const;
 
     // Before the mode goes: asks "Do you want to save changes to Data?" (Yes, No, Cancel) when
     // the list has rows and changed, and saves on Yes. False when the caller stays: Cancel, or

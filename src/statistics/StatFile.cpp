@@ -99,6 +99,10 @@ bool CStatReader::Feed(std::string_view data, std::string& reason) {
             ++i;
         }
         m_open.append(data.substr(0, i));
+        // A token already too long is refused now, so that one endless token is not kept.
+        if (m_open.size() > kValueChars) {
+            return OpenToken(reason);
+        }
         if (i == data.size()) {
             return true;  // the views of this row, if any, are owned already
         }
@@ -121,6 +125,9 @@ bool CStatReader::Feed(std::string_view data, std::string& reason) {
         }
         if (i == data.size()) {
             m_open.assign(data.substr(start));
+            if (m_open.size() > kValueChars) {
+                return OpenToken(reason);
+            }
             break;
         }
         if (!Token(data.substr(start, i - start), reason)) {

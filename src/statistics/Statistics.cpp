@@ -127,6 +127,9 @@ struct CStatistics::FitSums {
     const ModelForm& form;
     PowerSums& powers;
     int yTransform = IndexOf(form.y);
+    // The fit of more parameters on the same variables whose sums hold these (the linear
+    // fit's are the quadratic's first two), or null.
+    const FitSums* source = nullptr;
     bool defined = true;
     DoubleDouble z[3];  // sum of c*z*t^k, z = g(y) - g(y0)
     double zLargest = 0;
@@ -169,7 +172,7 @@ void CStatistics::AddPowers(PowerSums& p, const DoubleDouble& tx,
     }
     ++p.rows;
     for (FitSums* fit : p.fits) {
-        if (!fit->defined) {
+        if (!fit->defined || fit->source != nullptr) {
             continue;
         }
         const DoubleDouble& z = zy[fit->yTransform];
@@ -189,7 +192,10 @@ RegressionFit CStatistics::FitSums::Solve(const DoubleDouble& x0, const DoubleDo
     const DoubleDouble* t = powers.t;
     const int scale = powers.scale;
     const int64_t rows = powers.rows;
-    if (!defined || !powers.defined || rows == 0) {
+    const FitSums& sums = source != nullptr ? *source : *this;
+    const DoubleDouble* z = sums.z;
+    const double zLargest = sums.zLargest;
+    if (!sums.defined || !powers.defined || rows == 0) {
         return undefined;
     }
     const int n = form.params;
@@ -350,6 +356,14 @@ CStatistics::CStatistics(int variables, const std::vector<RegressionModel>& mode
         (*powers)->fits.push_back(m_fits.back().get());
         m_transforms[0] |= 1u << x;
         m_transforms[1] |= 1u << IndexOf(form.y);
+    }
+    for (const auto& fit : m_fits) {
+        for (const FitSums* other : fit->powers.fits) {
+            if (other->yTransform == fit->yTransform && other->form.params > fit->form.params &&
+                other->source == nullptr) {
+                fit->source = other;
+            }
+        }
     }
 }
 
