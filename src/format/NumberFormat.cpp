@@ -230,6 +230,16 @@ int PrintFloating(char* buf, double v, int exponentPrecision, int nineRun, bool 
     char g[32];
     const int glen = stdio ? std::snprintf(g, sizeof g, "%.15g", v)
                            : Chars(g, sizeof g, v, std::chars_format::general, 15);
+    if (!stdio && std::memchr(g, 'e', static_cast<size_t>(glen)) == nullptr) {
+        // AutoDecimalsOf's first answer, taken before the text is read back for the others.
+        const void* dot = std::memchr(g, '.', static_cast<size_t>(glen));
+        const size_t decimals =
+            dot == nullptr ? 0 : static_cast<size_t>(g + glen - static_cast<const char*>(dot) - 1);
+        if (decimals < 12) {
+            std::memcpy(buf, g, static_cast<size_t>(glen) + 1);
+            return glen;
+        }
+    }
     const double r = ReadDouble(g, static_cast<size_t>(glen), stdio);
     bool fromText = false;
     int decimals = AutoDecimalsOf(r, g, nineRun, &fromText, stdio);
