@@ -1,4 +1,4 @@
-// The matrix engine on 10 x 10 matrices, scratch files included, beside the reference LAPACK and
+// The matrix engine on 10 x 10 matrices, from the cell texts to the result texts, beside LAPACK and
 // BLAS on the same work.
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QPushButton>
 #include <clocale>
+#include <cstdio>
 #include <random>
+#include <string_view>
 
 #include "modes/Frame.h"
 #include "profile/MemoryProfile.h"
@@ -28,13 +30,17 @@ public:
 // Answers the open dialog with one file and nothing else.
 class CFileHost : public IHost {
 public:
-    int MessageBox(const QString&, const QString&, MsgIcon, MsgButtons) override { return IDNO; }
+    int MessageBox(const QString& text, const QString&, MsgIcon, MsgButtons) override {
+        m_message = text;
+        return IDNO;
+    }
     int TrackPopupMenu(const std::vector<MenuItem>&, QPoint, PopupAlign) override { return 0; }
     QString GetOpenFileName(const QString&, const QString&) override { return m_path; }
     QString GetSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
     int RunModal(QDialog&) override { return 0; }
     void ShowInputPanel(bool) override {}
     QString m_path;
+    QString m_message;
 };
 
 std::string MakeFile() {
@@ -93,10 +99,32 @@ BENCHMARK(BM_DialogLoadAndEveryValue)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 
 }  // namespace
 
+// --load FILE: one load of FILE through the dialog and nothing else, for the window's peak
+// memory (/usr/bin/time -v); prints the rows loaded and the last message.
+int LoadOnce(const char* path) {
+    CIdleFrame frame;
+    CMemoryProfile store;
+    CFileHost host;
+    host.m_path = QString::fromLocal8Bit(path);
+    CStat2Dlg dlg(ModeContext{frame, store, host, CLogicalScreen(1)});
+    dlg.show();
+    dlg.ControlAs<QPushButton>(CStatDataList::kLoad)->click();
+    QApplication::processEvents();
+    dlg.grab();  // the list drawn, as the window shows it
+    std::printf(
+        "%zu rows, total %s%s%s\n", dlg.Data().List().Size(),
+        dlg.Caption(CStatDataList::kTotal).toStdString().c_str(),
+        host.m_message.isEmpty() ? "" : ", message: ", host.m_message.toStdString().c_str());
+    return 0;
+}
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    if (argc == 3 && std::string_view(argv[1]) == "--load") {
+        return LoadOnce(argv[2]);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,8 +5,11 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; each window is built
 // with an in-memory store.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -17,6 +20,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <cstdio>
 
@@ -47,6 +51,7 @@
 #include "modes/Commands.h"
 #include "modes/ConfigDlg.h"
 #include "modes/ModeHistory.h"
+#include "platform/GridCtrl.h"
 #include "platform/Host.h"
 #include "profile/MemoryProfile.h"
 #include "profile/ProfileKeys.h"
@@ -241,8 +246,8 @@ bool GrabStatistics(IHost& host, const QDir& dir, int scale) {
             }
             dlg->OnStatistic(CStat1Dlg::kSampleDeviation);
             ok &= Grab(frame, dir, "stat1-data" + suffix);
-            auto* list = dlg->ControlAs<QTreeWidget>(CStatDataList::kList);
-            list->setCurrentItem(list->topLevelItem(2));
+            auto* list = dlg->ControlAs<QTreeView>(CStatDataList::kList);
+            list->setCurrentIndex(list->model()->index(2, 0));
             dlg->Data().OnEdit();
             ok &= Grab(frame, dir, "stat1-edit" + suffix);
         }
@@ -345,6 +350,19 @@ bool GrabMatrix(const QDir& dir, int scale) {
         return false;
     }
     ok &= Grab(frame, dir, "matrix-empty" + suffix);
+    {
+        // A cell typed into as in a spreadsheet, and a matrix pasted from one.
+        frame.activateWindow();
+        dlg->Grid()->setFocus();
+        dlg->Grid()->SelectCell(2, 2);
+        dlg->Grid()->BeginCellEdit("sqrt 2");
+        ok &= Grab(frame, dir, "matrix-cell-edit" + suffix);
+        dlg->Grid()->CancelCellEdit();
+        QGuiApplication::clipboard()->setText("1\t2.5\t-3\n4\t5\t6e10\n0.125\t8\t9\n10\t11\t12\n");
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(dlg->Grid(), &paste);
+        ok &= Grab(frame, dir, "matrix-pasted" + suffix);
+    }
     for (int k = 0; k < 2; ++k) {
         MatrixValue& m = dlg->m_matrices[static_cast<size_t>(k)];
         m.rows = 10;
@@ -520,6 +538,7 @@ int main(int argc, char** argv) {
     CSilentHost host;
 
     for (int scale : {1, 2}) {
+        forgetKept();  // the lists and matrices the pictures of the scale before left
         const QString suffix = QString("-x%1").arg(scale);
         {
             CMemoryProfile profile;
@@ -603,7 +622,25 @@ int main(int argc, char** argv) {
         ok &= GrabGrapher(host, dir, scale);
         ok &= GrabPlotInteraction(host, dir, scale);
         ok &= GrabMatrix(dir, scale);
-        forgetKept();
+    }
+
+    // Every mode started at scale 1 and changed while it runs, as Ctrl+Plus does.
+    for (int scale : {2, 3}) {
+        for (int mode :
+             {Mode::kCalculator, Mode::kGrapher, Mode::kStat1, Mode::kStat2, Mode::kMatrix}) {
+            CMemoryProfile profile;
+            TavMain frame(profile, host, CLogicalScreen(1), CreateModeDialog, [] {});
+            frame.SetAvailableSize(QSize(3840, 2160));
+            frame.show();
+            frame.OnFirstPaint();
+            if (mode != Mode::kCalculator) {
+                frame.SetMode(mode);
+                frame.SwitchMode();
+            }
+            Settle();
+            frame.SetScale(scale);
+            ok &= Grab(frame, dir, QString("main-%1-rescaled-x%2").arg(ModeSlug(mode)).arg(scale));
+        }
     }
 
     // The menus of each mode's command bar.

@@ -1,5 +1,7 @@
 #include "calculator/CalcDlg.h"
 
+#include "modes/LineKeys.h"
+
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -68,14 +70,10 @@ CCalcDlg::CCalcDlg(const ModeContext& context)
     }
     ColorKeys();
     ApplyEqualsFont();
-    m_line->installEventFilter(this);
-    auto* result = Control(kResult);
-    result->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(result, &QWidget::customContextMenuRequested, this,
-            [this, result](QPoint at) { OnResultMenu(result->mapTo(this, at)); });
-    auto* copyResult = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
-    copyResult->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(copyResult, &QShortcut::activated, this, [this] { OnCopyResult(); });
+    m_lineKeys = CLineKeys::Attach(
+        m_line, {[this] { OnKey(kClear); }, [this] { return m_history.Count(); },
+                 [this](int i) { return HistoryEntryText(m_history.Entry(i + 1)); }});
+    OfferCopyResult(Control(kResult), [this] { FocusLine(); });
     InitDialog();
 }
 
@@ -142,84 +140,19 @@ QString CCalcDlg::ResultForClipboard() const {
 }
 
 void CCalcDlg::OnCopyResult() {
-    CopyToClipboard(ResultForClipboard());
+    CModeDlg::OnCopyResult();
     FocusLine();
 }
 
-void CCalcDlg::OnResultMenu(QPoint at) {
-    const std::vector<MenuItem> items = {{kCopyResult, "Copy Result\tCtrl+Shift+C"}};
-    if (m_host.TrackPopupMenu(items, m_screen.ToLogical(at), PopupAlign::Left) == kCopyResult) {
-        OnCopyResult();
-    } else {
-        FocusLine();
+QString CCalcDlg::HistoryEntryText(const std::string& entry) {
+    if (entry.find('=') == std::string::npos) {
+        return QString::fromStdString(entry);
     }
-}
-
-bool CCalcDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_line && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        if (mods == Qt::NoModifier) {
-            switch (key->key()) {
-                case Qt::Key_Escape:
-                    OnKey(kClear);
-                    return true;
-                case Qt::Key_Up:
-                    return StepHistory(+1);
-                case Qt::Key_Down:
-                    return StepHistory(-1);
-                default:
-                    break;
-            }
-        }
-    }
-    return CModeDlg::eventFilter(watched, event);
-}
-
-bool CCalcDlg::StepHistory(int direction) {
-    // Only from the first line upwards and the last line downwards; elsewhere the caret moves.
-    QTextCursor probe = m_line->textCursor();
-    probe.clearSelection();
-    if (probe.movePosition(direction > 0 ? QTextCursor::Up : QTextCursor::Down)) {
-        return false;
-    }
-    const int count = m_history.Count();
-    if (count == 0) {
-        return true;
-    }
-    const bool stepping = m_historyStep >= 0 && m_line->toPlainText() == m_stepText;
-    const int step = (stepping ? m_historyStep : -1) + direction;
-    if (step >= count || (!stepping && step < 0)) {
-        return true;  // nothing older, or not stepping yet
-    }
-    QTextCursor c = m_line->textCursor();
-    if (stepping) {
-        c.setPosition(m_stepStart);
-        c.setPosition(m_stepStart + m_stepLength, QTextCursor::KeepAnchor);
-    } else {
-        m_stepReplaced = c.selectedText();
-        m_stepStart = c.selectionStart();
-    }
-    m_line->setTextCursor(c);
-    if (step < 0) {
-        // Down past the newest entry gives back what the first step replaced.
-        InsertText(m_stepReplaced);
-        m_historyStep = -1;
-        return true;
-    }
-    InsertHistoryEntry(m_history.Entries()[static_cast<size_t>(count - 1 - step)]);
-    m_historyStep = step;
-    m_stepLength = m_line->textCursor().position() - m_stepStart;
-    m_stepText = m_line->toPlainText();
-    return true;
+    return Format(ResultEntryValue(entry), DisplayType::kFloating);
 }
 
 void CCalcDlg::InsertHistoryEntry(const std::string& entry) {
-    if (entry.find('=') == std::string::npos) {
-        InsertText(QString::fromStdString(entry));
-    } else {
-        InsertText(Format(ResultEntryValue(entry), DisplayType::kFloating));
-    }
+    InsertText(HistoryEntryText(entry));
 }
 
 void CCalcDlg::SetResult(const QString& text) {
@@ -294,7 +227,7 @@ void CCalcDlg::ApplyKeypad() {
 }
 
 void CCalcDlg::OnKey(int id) {
-    m_historyStep = -1;
+    m_lineKeys->Reset();
     const bool hasSelection = m_line->textCursor().hasSelection();
     if (IsTextKey(id)) {
         KeyEdit e = ResolveKeyEdit(id, Caption(id).toStdString(), hasSelection);
@@ -434,7 +367,7 @@ void CCalcDlg::OnEquals() {
 }
 
 void CCalcDlg::Finish() {
-    m_historyStep = -1;
+    m_lineKeys->Reset();
     m_formula.ClearTokens();
     FocusLine();
     m_line->selectAll();

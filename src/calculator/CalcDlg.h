@@ -18,6 +18,8 @@ class QPlainTextEdit;
 
 // The expression calculator (mode 1): the expression line, the keypad, the result line, the
 // history and the memory register.
+class CLineKeys;
+
 class CCalcDlg : public CModeDlg {
 public:
     // Popup commands of the base key.
@@ -26,7 +28,6 @@ public:
         kOctal = 32806,
         kDecimal = 32807,
         kHexadecimal = 32808,
-        kCopyResult = 33001,  // the result line's context menu and Ctrl+Shift+C
     };
     // And of the M/C key.
     using enum MemoryPopupCmd::Command;
@@ -42,8 +43,8 @@ public:
     void SwitchBase(int target);
     // Puts the result on the clipboard as the calculator reads numbers: in the current base,
     // without thousands separators. A message is copied as shown.
-    void OnCopyResult();
-    QString ResultForClipboard() const;
+    void OnCopyResult() override;
+    QString ResultForClipboard() const override;
     void Rescale(const CLogicalScreen& screen) override;
 
     QPlainTextEdit* ExpressionLine() const { return m_line; }
@@ -73,7 +74,6 @@ protected:
     void OnEditUnitConvert() override;
 
     void OnInitDialog() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnKey(int id);
@@ -93,21 +93,12 @@ private:
     // baseMode overrides the setting for this one call.
     QString Format(double v, int displayType = -1, int baseMode = -1);
     void ApplyEqualsFont();
-    void OnResultMenu(QPoint at);
-    // Up and Down at the first and last line of the expression line: the history entry one
-    // step older or newer, put in as PB puts it.
-    bool StepHistory(int direction);
+    // A history entry as PB and Up put it in: an expression as it is, a result as a number.
+    QString HistoryEntryText(const std::string& entry);
     void InsertHistoryEntry(const std::string& entry);
 
     QPlainTextEdit* m_line = nullptr;
-    // Stepping through the history: the step (0 = the newest entry, -1 = not stepping), where
-    // the stepped entry stands, what it replaced, and the line's text after the step, which
-    // tells whether the user has edited since.
-    int m_historyStep = -1;
-    int m_stepStart = 0;
-    int m_stepLength = 0;
-    QString m_stepReplaced;
-    QString m_stepText;
+    CLineKeys* m_lineKeys = nullptr;  // Esc, Up and Down in the line
     CModeHistory m_history{ProfileKeys::kCalcHistory};
     CNumberFormat m_format;
 };

@@ -11,6 +11,7 @@
 #include "cli/CliOptions.h"
 #include "cli/LineReader.h"
 #include "engine/FormulaEngine.h"
+#include "format/BaseMode.h"
 #include "format/NumberFormat.h"
 #include "macros/MacroStore.h"
 #include "matrix/MatrixFile.h"
@@ -84,7 +85,7 @@ public:
           m_digits(r.digits),
           m_out(out),
           m_format(FormatVariants::Calculator()) {
-        m_format.m_baseMode = 1;  // the matrix calculator is always decimal
+        m_format.m_baseMode = BaseMode::kDecimal;  // the matrix calculator is always decimal
         m_format.m_displayType = r.settings.displayType;
         m_format.m_precision = r.settings.precision;
     }
@@ -101,7 +102,9 @@ public:
         MatrixStore& matrices = m_chain ? m_matrices : unchained;
         // The macros are read at each line, as "=" reads them at each press.
         const MatrixScalarRecipe recipe{
-            m_profile, MacroContext{CMacroStore(m_profile).ReadCount(), m_angleMode, 1}, m_formula};
+            m_profile,
+            MacroContext{CMacroStore(m_profile).ReadCount(), m_angleMode, BaseMode::kDecimal},
+            m_formula};
         const MatrixEqualsResult result =
             RunMatrixEquals(expression, matrices, MatrixEqualsTarget{}, recipe);
         if (!result.errorText.empty()) {

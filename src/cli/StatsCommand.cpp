@@ -1,6 +1,8 @@
 #include "cli/StatsCommand.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "cli/CliOptions.h"
@@ -37,11 +39,22 @@ bool FindModel(const std::string& name, RegressionModel& model) {
     return false;
 }
 
-bool ReadInput(const std::string& path, int variables, CStatList& list, std::string& reason) {
-    if (path != "-") {
-        return LoadStatFile(path, variables, list, reason);
+// Streams the file through the statistics, so that any size takes the same little memory.
+bool ReadInput(const std::string& path, int variables, CStatistics& stats, std::string& reason) {
+    const StatRowSink sink = [&stats](std::string_view x, std::string_view y, int count) {
+        stats.AddNumberTexts(x, y, count);
+    };
+    if (path == "-") {
+        return ScanStatStream(stdin, variables, sink, reason);
     }
-    return ReadStatStream(stdin, variables, list, reason);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    const bool read = ScanStatStream(file, variables, sink, reason);
+    std::fclose(file);
+    return read;
 }
 
 }  // namespace
@@ -82,9 +95,10 @@ int RunStatsCommand(IProfile& profile, bool regression, const CliRequest& reques
     r.x = request.x.value_or(0);
     r.y = request.y.value_or(0);
     const int variables = r.regression ? 2 : 1;
-    CStatList list(variables);
+    CStatistics s(variables, r.regression ? std::vector<RegressionModel>{r.model}
+                                          : std::vector<RegressionModel>{});
     std::string reason;
-    if (!ReadInput(r.path, variables, list, reason)) {
+    if (!ReadInput(r.path, variables, s, reason)) {
         err = std::string(kFileErrorText) + ": " + (r.path == "-" ? "standard input" : r.path) +
               ": " + reason;
         return kExitFailed;
@@ -104,7 +118,6 @@ int RunStatsCommand(IProfile& profile, bool regression, const CliRequest& reques
         allShown = allShown && format.m_errorText.empty();
     };
 
-    const CStatistics s(list);
     line("ΣX", s.Sum(0));
     line("ΣX^2", s.SumSquares(0));
     line(r.regression ? "Mean of X" : "Arithmetic Mean of X", s.Mean(0));

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -99,22 +100,87 @@ double ParseCellNumber(std::string_view text) {
     return number.empty() ? 0.0 : Convert(number);
 }
 
-long double ParseCellNumberExtended(std::string_view text) {
-    const double rounded = ParseCellNumber(text);
-    if (rounded == 0 || !std::isfinite(rounded)) {
-        return rounded;
+// A number of at most 19 significant digits and a power of ten within 10^27, as the digits
+// times (or divided by) that power: both are exact in a long double, so the one operation rounds
+// correctly. False for anything else.
+bool FastExtended(std::string_view number, long double& v) {
+    uint64_t digits = 0;
+    int significant = 0;
+    int scale = 0;
+    size_t i = 0;
+    bool point = false;
+    for (; i < number.size(); ++i) {
+        const char c = number[i];
+        if (c == '.') {
+            point = true;
+            continue;
+        }
+        if (!IsDigit(c)) {
+            break;
+        }
+        if (digits == 0 && c == '0') {
+            scale -= point ? 1 : 0;  // leading zeros count only behind the point
+            continue;
+        }
+        if (++significant > 19) {
+            return false;
+        }
+        digits = digits * 10 + static_cast<uint64_t>(c - '0');
+        scale -= point ? 1 : 0;
     }
+    if (i < number.size()) {  // the exponent
+        int exponent = 0;
+        size_t j = i + 1;
+        const bool negative = j < number.size() && number[j] == '-';
+        if (j < number.size() && (number[j] == '+' || number[j] == '-')) {
+            ++j;
+        }
+        for (; j < number.size(); ++j) {
+            if (exponent > 1000) {
+                return false;
+            }
+            exponent = exponent * 10 + (number[j] - '0');
+        }
+        scale += negative ? -exponent : exponent;
+    }
+    if (digits == 0) {
+        v = 0;
+        return true;
+    }
+    if (scale < -27 || scale > 27) {
+        return false;
+    }
+    long double power = 1;
+    for (int k = 0; k < (scale < 0 ? -scale : scale); ++k) {
+        power *= 10;
+    }
+    const auto m = static_cast<long double>(digits);
+    v = scale < 0 ? m / power : m * power;
+    return true;
+}
+
+long double ParseCellNumberExtended(std::string_view text) {
     text = text.substr(0, kCellChars);
     while (!text.empty() && IsBlank(text.front())) {
         text.remove_prefix(1);
     }
     std::string_view number = text.substr(0, NumberLength(text));
+    if (number.empty()) {
+        return 0;
+    }
     const bool negative = number.front() == '-';
     if (number.front() == '+' || number.front() == '-') {
         number.remove_prefix(1);
     }
     long double v = 0;
-    std::from_chars(number.data(), number.data() + number.size(), v);
+    if (!FastExtended(number, v)) {
+        // Beyond a double's range the double's reading (infinite or 0) stands.
+        const double rounded = ParseCellNumber(text);
+        if (rounded == 0 || !std::isfinite(rounded)) {
+            return rounded;
+        }
+        std::from_chars(number.data(), number.data() + number.size(), v);
+    }
     return negative ? -v : v;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "platform/DataExchange.h"
+#include "platform/ExpressionLine.h"
 #include "profile/ProfileKeys.h"
 
 namespace {
@@ -239,6 +240,7 @@ void CGraphViewDlg::BuildKeys() {
         {"Down", [](CGraphViewDlg& v) { v.SelectEquationBy(+1); }},
         {"=", [](CGraphViewDlg& v) { v.OnToolCommand(kZoomIn); }},  // the + key unshifted
         {"Ctrl+S", [](CGraphViewDlg& v) { v.OnSaveGraph(); }},
+        {"Ctrl+Shift+C", [](CGraphViewDlg& v) { v.OnCopyResult(); }},
     };
     auto add = [this](const char* key, std::function<void()> run) {
         auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), this);
@@ -252,6 +254,15 @@ void CGraphViewDlg::BuildKeys() {
             const int command = def.command;
             add(def.key, [this, command] { OnToolCommand(command); });
         }
+    }
+}
+
+void CGraphViewDlg::OnCopyResult() {
+    // The value of the results line: what follows its " = ".
+    const QString line = ResultsCombo()->currentText();
+    const qsizetype at = line.lastIndexOf(QLatin1String(" = "));
+    if (at >= 0) {
+        CopyToClipboard(line.mid(at + 3));
     }
 }
 

@@ -90,6 +90,8 @@ public:
     // Left and Right keys: trace the column `columns` to the right (negative: left) of the one
     // "X =" stands on, as a tap there with trace on would.
     void TraceBy(int columns);
+    // Ctrl+Shift+C: the value of the results line on the clipboard.
+    void OnCopyResult();
     // Up and Down keys: the next (+1) or previous (-1) equation of the combo, and its value.
     void SelectEquationBy(int step);
     // "Graph Options": the options dialog on the current window and flags.

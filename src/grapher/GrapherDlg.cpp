@@ -15,6 +15,7 @@
 #include "modes/CommandBar.h"
 #include "modes/Commands.h"
 #include "modes/HistoryPopup.h"
+#include "modes/LineKeys.h"
 #include "modes/TextCrossing.h"
 #include "platform/Caption.h"
 #include "platform/Colors.h"
@@ -104,6 +105,9 @@ CGrapherDlg::CGrapherDlg(const ModeContext& context)
     for (int id : {kFormula, kXMin, kXMax, kYMin, kYMax}) {
         Control(id)->installEventFilter(this);
     }
+    CLineKeys::Attach(m_formulaField,
+                      {[this] { OnKey(kClear); }, [this] { return m_history.Count(); },
+                       [this](int i) { return QString::fromStdString(m_history.Entry(i + 1)); }});
     ColorKeys();
     ApplyPlotFont();
     InitDialog();

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "matrix/MatrixText.h"
+#include "modes/LineKeys.h"
+
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTextCursor>
@@ -60,8 +63,16 @@ CMatrixDlg::CMatrixDlg(const ModeContext& context)
         OnCommand(id, [this, id] { OnKey(id); });
     }
     OnCommand(kTabs, [this] { OnTabChange(); });
+    SetUpCellEditing();
+    CLineKeys::Attach(m_line,
+                      {[this] { OnKey(kClear); }, [this] { return m_history.Count(); },
+                       [this](int i) { return QString::fromStdString(m_history.Entry(i + 1)); }});
     ColorKeys();
     InitDialog();
+}
+
+QString CMatrixDlg::ResultForClipboard() const {
+    return QString::fromStdString(MatrixToText(m_matrices[static_cast<size_t>(SelectedTab())]));
 }
 
 CMatrixDlg::~CMatrixDlg() {
@@ -97,7 +108,7 @@ void CMatrixDlg::OnInitDialog() {
     }
     // The matrices as the mode was last left; a damaged file is set aside without a word.
     LoadMatrixState(m_statePath, m_matrices);
-    m_baseMode = 1;
+    m_baseMode = BaseMode::kDecimal;
     m_shownMatrix = 0;
     m_grid->SetCellBackground(QColor(255, 255, 224));
     m_grid->SetFontHeight(13);
@@ -233,22 +244,23 @@ void CMatrixDlg::OnClearLine() {
     m_line->clear();
 }
 
-void CMatrixDlg::OnBackspace() {
+// "BS" and "DEL": the selection, else the character on that side of the caret.
+void CMatrixDlg::RemoveBesideCaret(bool before) {
     QTextCursor c = m_line->textCursor();
     if (!c.hasSelection()) {
-        c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        c.movePosition(before ? QTextCursor::PreviousCharacter : QTextCursor::NextCharacter,
+                       QTextCursor::KeepAnchor);
     }
     c.removeSelectedText();
     m_line->setTextCursor(c);
 }
 
+void CMatrixDlg::OnBackspace() {
+    RemoveBesideCaret(true);
+}
+
 void CMatrixDlg::OnDeleteKey() {
-    QTextCursor c = m_line->textCursor();
-    if (!c.hasSelection()) {
-        c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-    }
-    c.removeSelectedText();
-    m_line->setTextCursor(c);
+    RemoveBesideCaret(false);
 }
 
 void CMatrixDlg::OnEquals() {
@@ -327,22 +339,31 @@ void CMatrixDlg::ShowScalarOutcome(const MatrixEqualsResult& result,
         FocusLine(true);
         return;
     }
+    StoreScalar(result, target);
+    if (result.cellWritten) {
+        // The next cell is current, as Return in the grid moves on: a matrix is filled by
+        // typing value, "=", value, "=".
+        m_grid->MoveCurrentCell(false);
+    }
+    FocusLine(true);
+}
+
+void CMatrixDlg::StoreScalar(const MatrixEqualsResult& result, const MatrixEqualsTarget& target) {
     m_lastResult = result.value;
     m_hasResult = true;
     if (result.cellWritten) {
         const int row = target.row + 1;
         const int col = target.col + 1;
-        const std::string& stored =
-            m_matrices[static_cast<size_t>(target.matrix)].At(target.row, target.col);
-        // The exact value, not its storage form, until cells carry their numbers.
-        m_grid->SetItemText(row, col, FormatShown(result.value));
+        const MatrixValue& m = m_matrices[static_cast<size_t>(target.matrix)];
+        const std::string& stored = m.At(target.row, target.col);
+        // Shown from the store, where the route wrote the value with its number.
+        m_grid->SetItemText(row, col, ShownCell(m, target.row, target.col));
         m_grid->RedrawCell(row, col);
         m_grid->EnsureVisible(row, col);
         if (stored == kOutOfRangeText) {
             ShowError(kOutOfRangeText);
         }
     }
-    FocusLine(true);
 }
 
 void CMatrixDlg::AddHistory(const QString& text) {

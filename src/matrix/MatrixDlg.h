@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/FormulaEngine.h"
+#include "format/BaseMode.h"
 #include "format/NumberFormat.h"
 #include "matrix/MatrixKeypad.h"
 #include "matrix/MatrixRoute.h"
@@ -72,7 +73,7 @@ public:
     double m_lastResult = 0;
     bool m_hasResult = false;  // a scalar "=" has given m_lastResult
     int32_t m_angleMode = AngleMode::kDegrees;
-    int m_baseMode = 1;
+    int32_t m_baseMode = BaseMode::kDecimal;  // always DEC here
     int m_macroCount = 0;
     CFormulaEngine m_formula;
     std::unique_ptr<CConfigDlg> m_configDlg;
@@ -90,6 +91,8 @@ protected:
     void SaveSettings() override;
     void OnConfig() override;
     QWidget* ClipboardTarget() const override;
+    // The shown matrix as tab-separated rows.
+    QString ResultForClipboard() const override;
     void OnEditMacro() override;
     void OnInitDialog() override;
 
@@ -102,6 +105,7 @@ private:
     void OnClearLine();
     void OnBackspace();
     void OnDeleteKey();
+    void RemoveBesideCaret(bool before);
     void OnHistory();
     void OnMVar();
     void OnOpers();
@@ -114,6 +118,12 @@ private:
     // "=" after the route (MatrixDlg.cpp).
     void ShowMatrixOutcome(const MatrixEqualsResult& result);
     void ShowScalarOutcome(const MatrixEqualsResult& result, const MatrixEqualsTarget& target);
+    // A scalar value in its cell, shown (the last result either way).
+    void StoreScalar(const MatrixEqualsResult& result, const MatrixEqualsTarget& target);
+    // Typing into the grid (MatrixCellEdit.cpp).
+    void SetUpCellEditing();
+    bool CommitCell(int row, int col, const QString& text);
+    void OnGridMenu(QPoint at);
     // The grid (MatrixGrid.cpp).
     void OnSize();
     void Autofit(int k);
@@ -127,6 +137,8 @@ private:
     // The MTools commands (MatrixTools.cpp).
     void OnMCut(int k);
     void CopyToClipboard(int k);
+    // The system clipboard's matrix when it holds one that M Copy did not put there, else the
+    // dialog's own; text that is no matrix is refused with a message.
     void OnMPaste(int k);
     void SaveToFile(int k);
     void LoadFromFile(int k);

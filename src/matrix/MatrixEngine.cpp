@@ -620,17 +620,17 @@ bool CMatrixEngine::ApplyPowers(int first, int last) {
                 return false;
             }
             const auto k = static_cast<int64_t>(exponent);
-            if (k == 1) {
-                // The matrix itself, texts and all.
-            } else if (const NumberMatrix* a = NumbersOf(left)) {
+            const NumberMatrix* a = NumbersOf(left);
+            if (a == nullptr) {
+                return false;
+            }
+            if (k != 1 || a->rows != a->cols) {
                 NumberMatrix result;
                 if (!Power(*a, k, result)) {
                     return false;
                 }
                 HoldNumbers(left, result);
-            } else {
-                return false;
-            }
+            }  // else the matrix itself, texts and all
         } else {
             m_tokens[left].number = ::Power(m_tokens[left].number, exponent);
         }

@@ -153,7 +153,10 @@ private:
             return;
         }
         if (m_options.wholeRows && m_headerSeen) {
-            if (m_row >= m_matrix.rows || m_col >= m_matrix.cols || !IsNumberText(m_value)) {
+            // A value of commas alone is an empty cell, as the matrices kept between visits
+            // write one.
+            if (m_row >= m_matrix.rows || m_col >= m_matrix.cols ||
+                !(m_value.empty() || IsNumberText(m_value))) {
                 m_failed = true;
                 return;
             }
@@ -192,8 +195,9 @@ private:
 }  // namespace
 
 std::string FormatCellNumber(double value) {
-    CNumberFormat format(FormatVariants::MatrixEngine());
-    return format.FormatNumber(value);
+    // The engine's variant is Floating Point alone: its one printer, without a formatter's state.
+    const FormatVariant storage = FormatVariants::MatrixEngine();
+    return FormatFloatingPoint(value, storage.exponentPrecision, storage.nineRun);
 }
 
 bool ReadMatrixBytes(std::string_view bytes, MatrixValue& matrix,

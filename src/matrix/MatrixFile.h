@@ -16,9 +16,9 @@ struct MatrixReadOptions {
     bool commaInValue = false;   // "," belongs to a value and is dropped from the cell text
     bool upperEInValue = false;  // "E" belongs to a value, like "e"
     size_t maxValueLength = 0;   // a longer cell text refuses the file; 0: no limit
-    // Every cell a number and every line after the header a row of exactly cols cells, exactly
-    // rows of them (blank lines aside): a file that does not fit its header is refused instead
-    // of being read into the wrong cells.
+    // Every cell a number (or commas alone, an empty cell) and every line after the header a
+    // row of exactly cols cells, exactly rows of them (blank lines aside): a file that does not
+    // fit its header is refused instead of being read into the wrong cells.
     bool wholeRows = false;
 
     static MatrixReadOptions UserFile() { return MatrixReadOptions{true, true, 31, true}; }

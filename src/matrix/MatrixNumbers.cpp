@@ -427,6 +427,9 @@ void TransposeNumbers(const NumberMatrix& m, NumberMatrix& out) {
 
 NumericOutcome InvertNumbers(const NumberMatrix& a, NumberMatrix& out, Factorization& f) {
     const int n = a.rows;
+    if (!AllInRange(a)) {
+        return NumericOutcome::kOutOfRange;
+    }
     CPivotedLu lu(a);
     if (!lu.Factor(f)) {
         return NumericOutcome::kSingular;
@@ -473,6 +476,9 @@ NumericOutcome InvertNumbers(const NumberMatrix& a, NumberMatrix& out, Factoriza
 NumericOutcome SolveNumbers(const NumberMatrix& a, const NumberMatrix& b, NumberMatrix& out,
                             Factorization& f) {
     const int n = a.rows;
+    if (!AllInRange(a) || !AllInRange(b)) {
+        return NumericOutcome::kOutOfRange;
+    }
     CPivotedLu lu(a);
     if (!lu.Factor(f)) {
         return NumericOutcome::kSingular;
@@ -521,6 +527,9 @@ NumericOutcome SolveNumbers(const NumberMatrix& a, const NumberMatrix& b, Number
 
 NumericOutcome DeterminantNumbers(const NumberMatrix& a, NumberMatrix& out, Factorization& f) {
     Shape(out, 1, 1);
+    if (!AllInRange(a)) {
+        return NumericOutcome::kOutOfRange;
+    }
     CPivotedLu lu(a);
     out.cell[0][0] = Quantity{};
     if (!lu.Factor(f)) {
@@ -538,6 +547,9 @@ NumericOutcome DeterminantNumbers(const NumberMatrix& a, NumberMatrix& out, Fact
 }
 
 NumericOutcome TriangulateNumbers(const NumberMatrix& a, NumberMatrix& out) {
+    if (!AllInRange(a)) {
+        return NumericOutcome::kOutOfRange;
+    }
     NumberMatrix u = a;
     const int n = a.rows;
     for (int k = 0; k + 1 < n; ++k) {

@@ -19,20 +19,15 @@ constexpr char kEmptyCell[] = ",";
 // Far beyond what the writer makes of four 10 x 10 matrices: a larger file is damaged.
 constexpr size_t kLargest = 1 << 20;
 
-bool IsValueChar(char c) {
-    return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
-}
-
 // A cell text as the file holds it. Texts the reader would not give back (none that the
 // calculator writes) are kept as the number they stand for.
 std::string FileCell(const std::string& text) {
     if (text.empty()) {
         return kEmptyCell;
     }
-    bool readable = text.size() <= MatrixReadOptions::UserFile().maxValueLength;
-    for (char c : text) {
-        readable = readable && IsValueChar(c);
-    }
+    // The reader of the user's files takes whole numbers only.
+    const bool readable =
+        text.size() <= MatrixReadOptions::UserFile().maxValueLength && IsNumberText(text);
     return readable ? text : FormatCellNumber(ParseCellNumber(text));
 }
 

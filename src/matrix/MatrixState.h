@@ -8,8 +8,9 @@
 // The four matrices kept from one visit of the matrix mode to the next, across restarts:
 // StateDirectory()/matrices, in the matrix text format, one section ("[rows*cols]" and its
 // rows) for each of [M1], [M2], [M3] and [M Ans] in that order. An empty cell is written as
-// ",", which the reader of the user's files takes as an empty value, so each section loads with
-// M Load as it was. Only the texts are kept; a cell's number is read from its text.
+// ",", which the state's reader (the user-file reader with empty cells) takes as an empty
+// value; a complete section loads with M Load as it is. Only the texts are kept: a restored
+// cell's number is read from its text.
 
 // The state file's path; empty when there is no state folder.
 std::string MatrixStatePath();

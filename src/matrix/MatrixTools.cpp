@@ -1,4 +1,10 @@
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
+
+#include "format/CellNumber.h"
+#include "matrix/MatrixText.h"
+#include "platform/ExpressionLine.h"
 
 #include "matrix/MatrixDlg.h"
 #include "matrix/MatrixFile.h"
@@ -64,6 +70,28 @@ void CMatrixDlg::OnMCut(int k) {
 }
 
 void CMatrixDlg::OnMPaste(int k) {
+    const QString system = QGuiApplication::clipboard()->text();
+    const bool own =
+        m_clipboard.rows != 0 && system == QString::fromStdString(MatrixToText(m_clipboard));
+    if (!own && !system.isEmpty()) {
+        MatrixValue pasted = m_matrices[static_cast<size_t>(k)];
+        if (!MatrixFromText(ToEngineText(system), pasted)) {
+            ShowError(kNoMatrixMessage);
+            return;
+        }
+        // Stored as the scalar path stores a value.
+        for (int r = 0; r < pasted.rows; ++r) {
+            for (int c = 0; c < pasted.cols; ++c) {
+                std::string& cell = pasted.At(r, c);
+                if (!cell.empty()) {
+                    cell = FormatCellNumber(ParseCellNumber(cell));
+                }
+            }
+        }
+        m_matrices[static_cast<size_t>(k)] = pasted;
+        ShowMatrix(k, true);
+        return;
+    }
     if (m_clipboard.rows == 0) {
         return;
     }
@@ -91,6 +119,8 @@ void CMatrixDlg::CopyToClipboard(int k) {
     for (int c = 0; c <= m_clipboard.cols; ++c) {
         m_clipboardWidths[static_cast<size_t>(c)] = m_grid->GetColumnWidth(c);
     }
+    // Other programs read it from the system clipboard as tab-separated rows.
+    ::CopyToClipboard(QString::fromStdString(MatrixToText(m_clipboard)));
 }
 
 void CMatrixDlg::SaveToFile(int k) {

@@ -19,6 +19,8 @@ inline constexpr int kModeMatrix = 32835;
 inline constexpr int kCopy = kClipboardCopy;
 inline constexpr int kCut = kClipboardCut;
 inline constexpr int kPaste = kClipboardPaste;
+// The result lines' context menu entry, also Ctrl+Shift+C.
+inline constexpr int kCopyResult = 33001;
 }  // namespace Cmd
 
 namespace Mode {

@@ -1,5 +1,7 @@
 #include "modes/ModeDlg.h"
 
+#include <QShortcut>
+
 #include "converter/UserConvertDlg.h"
 #include "macros/MacroEditDlg.h"
 #include "macros/MacroStore.h"
@@ -24,6 +26,32 @@ CModeDlg::CModeDlg(const ControlTable& controls, const CommandBarDesc& commandBa
     setAutoFillBackground(true);  // covers the frame's "Loading..."
     SetLogicalSize(CLogicalScreen::kWidth, CLogicalScreen::kHeight);
     BuildCommandBar();
+    auto* copyResult = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
+    copyResult->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(copyResult, &QShortcut::activated, this, [this] { OnCopyResult(); });
+}
+
+void CModeDlg::OnCopyResult() {
+    const QString text = ResultForClipboard();
+    if (!text.isEmpty()) {
+        CopyToClipboard(text);
+    }
+}
+
+void CModeDlg::OfferCopyResult(QWidget* resultLine, std::function<void()> then) {
+    resultLine->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(
+        resultLine, &QWidget::customContextMenuRequested, this,
+        [this, resultLine, then = std::move(then)](QPoint at) {
+            const std::vector<MenuItem> items = {{Cmd::kCopyResult, "Copy Result\tCtrl+Shift+C"}};
+            const QPoint logical = m_screen.ToLogical(resultLine->mapTo(this, at));
+            if (m_host.TrackPopupMenu(items, logical, PopupAlign::Left) == Cmd::kCopyResult) {
+                OnCopyResult();
+            }
+            if (then) {
+                then();
+            }
+        });
 }
 
 void CModeDlg::BuildCommandBar() {

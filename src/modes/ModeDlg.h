@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <functional>
 
 #include "converter/MemVarAccess.h"
 #include "modes/CommandBar.h"
@@ -72,6 +73,15 @@ protected:
     void StoreMemVar(const QString& valueText);
     // How the tool dialogs (converter, user conversions) reach the memory variables.
     MemVarAccess MemVarAccessForTools();
+
+    // Copy Result: the shown result as it goes on the clipboard (without thousands
+    // separators); "" when the mode shows none, and then Copy Result leaves the clipboard.
+    virtual QString ResultForClipboard() const { return {}; }
+    // Ctrl+Shift+C anywhere in the mode, and the "Copy Result" entry of a result line.
+    virtual void OnCopyResult();
+    // A right click on the widget offers "Copy Result\tCtrl+Shift+C"; after the popup the
+    // focus goes to `then` when it is given.
+    void OfferCopyResult(QWidget* resultLine, std::function<void()> then = {});
 
     // Escape must not hide a dialog that is embedded in the main window.
     void reject() override {}

@@ -18,6 +18,8 @@ enum class CtrlKind {
                     // the height of the field
     TabControl,     // QTabBar; the caption lists the tabs, separated by "|"
     ListView,       // QTreeWidget in report style; the caption lists the columns, "|" apart
+    ModelList,      // QTreeView in report style for a model the dialog gives it; the caption
+                    // lists the columns (property "tavColumns"), "|" apart
     Grid,           // CGridCtrl: fixed header row and column, display and selection only
     Custom,         // a plain QWidget the dialog fills itself
 };

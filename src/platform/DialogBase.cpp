@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabBar>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -246,6 +247,18 @@ QWidget* CDialogBase::CreateControl(const ControlDef& def) {
             list->header()->setAccessibleName(QStringLiteral("Column headers"));
             return list;
         }
+        case CtrlKind::ModelList: {
+            auto* view = new QTreeView(this);
+            view->setRootIsDecorated(false);
+            view->setUniformRowHeights(true);
+            view->setItemsExpandable(false);
+            view->setSelectionBehavior(QAbstractItemView::SelectRows);
+            view->setSelectionMode(QAbstractItemView::SingleSelection);
+            view->setProperty("tavColumns", Parts(def.caption));
+            view->header()->setStretchLastSection(true);
+            view->header()->setAccessibleName(QStringLiteral("Column headers"));
+            return view;
+        }
         case CtrlKind::Grid:
             return new CGridCtrl(this);
         case CtrlKind::Custom:
@@ -261,6 +274,15 @@ void CDialogBase::Place(const Placed& placed) {
     QFont font = (placed.style & CtrlSmallFont) ? SmallFont() : NormalFont();
     font.setBold((placed.style & CtrlBold) != 0);
     placed.widget->setFont(font);
+    if (auto* tabs = qobject_cast<QTabBar*>(placed.widget)) {
+        // Tab labels as large as the keys' where they fit the row, else the smaller font
+        // (at scale 1 the font's hinting makes the labels relatively wider).
+        if (tabs->sizeHint().width() > tabs->width()) {
+            font = SmallFont();
+            font.setBold((placed.style & CtrlBold) != 0);
+            tabs->setFont(font);
+        }
+    }
     // The parts of a scroll area (scroll bars, headers, the viewport) keep the font they were
     // polished with once a style sheet is set, so they get it too.
     for (QWidget* part : placed.widget->findChildren<QWidget*>()) {
@@ -399,6 +421,10 @@ void CDialogBase::OnCommand(int id, std::function<void()> handler) {
         connect(tabs, &QTabBar::currentChanged, this, run);
     } else if (auto* view = qobject_cast<QTreeWidget*>(widget)) {
         connect(view, &QTreeWidget::itemSelectionChanged, this, run);
+    } else if (auto* model = qobject_cast<QTreeView*>(widget);
+               model != nullptr && model->selectionModel() != nullptr) {
+        // The selection of the model the dialog has given the view by now.
+        connect(model->selectionModel(), &QItemSelectionModel::selectionChanged, this, run);
     } else if (widget != nullptr) {
         qWarning("CDialogBase: control %d sends no commands", id);
     }

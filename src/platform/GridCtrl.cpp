@@ -4,7 +4,10 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -283,4 +286,165 @@ void CGridCtrl::SetCellBackground(const QColor& color) {
             }
         }
     }
+}
+
+void CGridCtrl::SetCellEditHooks(CellEditHooks hooks) {
+    m_editHooks = std::move(hooks);
+    setTabKeyNavigation(false);  // Tab is the grid's own key
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        if (m_editHooks.contextMenu) {
+            m_editHooks.contextMenu(viewport()->mapTo(this, at));
+        }
+    });
+}
+
+void CGridCtrl::BeginCellEdit(const QString& text) {
+    const QPoint cell = GetFocusCell();
+    if (!m_editHooks.canEdit || !IsDataCell(cell.x(), cell.y()) ||
+        !m_editHooks.canEdit(cell.x(), cell.y())) {
+        return;
+    }
+    CancelCellEdit();
+    m_editCell = cell;
+    EnsureVisible(cell.x(), cell.y());
+    m_editor = new QLineEdit(viewport());
+    m_editor->setObjectName(QStringLiteral("cellEditor"));
+    m_editor->setAccessibleName(
+        QStringLiteral("%1 row %2 column %3").arg(accessibleName()).arg(cell.x()).arg(cell.y()));
+    m_editor->setFont(font());
+    m_editor->setFrame(false);
+    m_editor->setGeometry(visualRect(model()->index(cell.x() - 1, cell.y() - 1)));
+    m_editor->setText(text);
+    m_editor->installEventFilter(this);
+    m_editor->show();
+    m_editor->setFocus();
+    m_editor->setCursorPosition(static_cast<int>(text.size()));
+}
+
+void CGridCtrl::CancelCellEdit() {
+    if (m_editor == nullptr) {
+        return;
+    }
+    QLineEdit* editor = m_editor;
+    m_editor = nullptr;
+    editor->removeEventFilter(this);
+    editor->hide();
+    editor->deleteLater();
+    if (!hasFocus()) {
+        setFocus();
+    }
+}
+
+void CGridCtrl::MoveCurrentCell(bool across) {
+    const int rows = GetRowCount() - 1;
+    const int cols = GetColumnCount() - 1;
+    QPoint cell = GetFocusCell();
+    if (!IsDataCell(cell.x(), cell.y())) {
+        cell = QPoint(0, 1);  // the move lands on the first cell
+    }
+    int r = cell.x();
+    int c = cell.y();
+    if (across) {
+        if (++c > cols) {
+            c = 1;
+            r = r % rows + 1;
+        }
+    } else if (++r > rows) {
+        r = 1;
+        c = c % cols + 1;
+    }
+    SelectCell(r, c);
+    EnsureVisible(r, c);
+}
+
+bool CGridCtrl::event(QEvent* event) {
+    // Tab and Shift+Tab move between cells, not out of the grid.
+    if (event->type() == QEvent::KeyPress && m_editHooks.canEdit) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+            MoveCurrentCell(true);
+            return true;
+        }
+    }
+    return QTableWidget::event(event);
+}
+
+void CGridCtrl::keyPressEvent(QKeyEvent* event) {
+    if (!m_editHooks.canEdit) {
+        QTableWidget::keyPressEvent(event);
+        return;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        MoveCurrentCell(false);  // not "=" with the expression line's old text
+        return;
+    }
+    if (key == Qt::Key_F2 && mods == Qt::NoModifier) {
+        const QPoint cell = GetFocusCell();
+        if (IsDataCell(cell.x(), cell.y())) {
+            BeginCellEdit(m_editHooks.editText ? m_editHooks.editText(cell.x(), cell.y())
+                                               : GetItemText(cell.x(), cell.y()));
+        }
+        return;
+    }
+    if (mods == Qt::ControlModifier) {
+        const std::function<void()>* run = key == Qt::Key_E   ? &m_editHooks.toExpression
+                                           : key == Qt::Key_C ? &m_editHooks.copy
+                                           : key == Qt::Key_V ? &m_editHooks.paste
+                                                              : nullptr;
+        if (run != nullptr && *run) {
+            (*run)();
+            return;
+        }
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text[0].isPrint() &&
+        (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0) {
+        BeginCellEdit(text);
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+bool CGridCtrl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_editor || m_editor == nullptr) {
+        return QTableWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusOut && !m_committing) {
+        // Clicking elsewhere gives the edit up; only Return and Tab store.
+        QTimer::singleShot(0, this, [this] {
+            if (m_editor != nullptr && !m_editor->hasFocus() && !m_committing) {
+                CancelCellEdit();
+            }
+        });
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+        CancelCellEdit();
+        return true;
+    }
+    const bool down = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+    const bool across = key->key() == Qt::Key_Tab;
+    if ((down || across) && mods == Qt::NoModifier) {
+        m_committing = true;
+        const QPoint cell = m_editCell;
+        const bool stored = m_editHooks.commit(cell.x(), cell.y(), m_editor->text());
+        m_committing = false;
+        if (stored) {
+            CancelCellEdit();
+            SelectCell(cell.x(), cell.y());
+            MoveCurrentCell(across);
+        } else if (m_editor != nullptr) {
+            m_editor->setFocus();
+        }
+        return true;
+    }
+    return false;
 }

@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QString>
 #include <QTableWidget>
+
+class QLineEdit;
 #include <functional>
 
 // The grid of the matrix calculator: one fixed row and one fixed column of numbers (the
@@ -59,7 +61,35 @@ public:
     // A double-click on a data cell, reported as the beginning of an edit of that cell.
     std::function<void(int row, int col)> m_onBeginEdit;
 
+    // Typing into the grid as into a spreadsheet, when the hooks are set: a character starts an
+    // edit of the current cell with it, F2 with the cell's text; Return (down, then the next
+    // column's top) or Tab (right, then the next row) stores it and moves on, Esc cancels, and
+    // leaving the cell's edit cancels it too. Without an edit Return and Tab only move.
+    struct CellEditHooks {
+        std::function<bool(int row, int col)> canEdit;
+        std::function<QString(int row, int col)> editText;  // F2's text
+        // Stores the text; false keeps the edit open (the hook has said why).
+        std::function<bool(int row, int col, const QString& text)> commit;
+        // Further keys of the grid: Ctrl+E, Ctrl+C, Ctrl+V, and the context menu at a
+        // grid-local point.
+        std::function<void()> toExpression;
+        std::function<void()> copy;
+        std::function<void()> paste;
+        std::function<void(QPoint at)> contextMenu;
+    };
+    void SetCellEditHooks(CellEditHooks hooks);
+    // Starts an edit of the current cell with text, the caret at its end.
+    void BeginCellEdit(const QString& text);
+    void CancelCellEdit();
+    bool IsEditingCell() const { return m_editor != nullptr; }
+    QLineEdit* CellEditor() const { return m_editor; }
+    // The next data cell for Return (down) or Tab (across), round to the first at the end.
+    void MoveCurrentCell(bool across);
+
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Typed keys do not move the current cell to a cell whose text starts with them: that cell
     // would receive the next scalar result.
     void keyboardSearch(const QString&) override {}
@@ -74,4 +104,8 @@ private:
     int m_rowHeaderWidth = 20;
     std::vector<int> m_widths;  // data columns, logical
     QColor m_background = QColor(255, 255, 224);
+    CellEditHooks m_editHooks;
+    QLineEdit* m_editor = nullptr;
+    QPoint m_editCell;  // (row, col) of the edit
+    bool m_committing = false;
 };

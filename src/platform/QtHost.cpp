@@ -15,6 +15,9 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTimer>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 CQtHost::CQtHost(QWidget* origin, const CLogicalScreen& screen)
@@ -179,8 +182,58 @@ void CQtHost::ShowInputPanel(bool show) {
 struct CQtHost::WorkState {
     std::atomic<bool> cancelled{false};
     std::atomic<bool> ended{false};
+    std::mutex mutex;  // with ended, for the short wait before any loop
+    std::condition_variable endedChanged;
     QPointer<QEventLoop> loop;  // the loop waiting for the end, when there is one
 };
+
+// One thread kept for the works, so that a quick one costs no thread start. A work that comes
+// while it is still busy with a cancelled one gets a thread of its own.
+class CQtHost::WorkerThread {
+public:
+    void Run(std::function<void()> job) {
+        {
+            const std::lock_guard<std::mutex> lock(m_state->mutex);
+            if (!m_state->busy) {
+                if (!m_state->started) {
+                    m_state->started = true;
+                    std::thread([state = m_state] { Serve(*state); }).detach();
+                }
+                m_state->busy = true;
+                m_state->job = std::move(job);
+                m_state->jobChanged.notify_one();
+                return;
+            }
+        }
+        std::thread(std::move(job)).detach();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable jobChanged;
+        std::function<void()> job;
+        bool busy = false;
+        bool started = false;
+    };
+    static void Serve(State& state) {
+        std::unique_lock<std::mutex> lock(state.mutex);
+        for (;;) {
+            state.jobChanged.wait(lock, [&state] { return static_cast<bool>(state.job); });
+            std::function<void()> job = std::move(state.job);
+            state.job = nullptr;
+            lock.unlock();
+            job();
+            job = nullptr;
+            lock.lock();
+            state.busy = false;
+        }
+    }
+    // Shared with the thread, which outlives the host.
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+CQtHost::~CQtHost() = default;
 
 int CQtHost::WorksStillRunning() const {
     return m_running->load();
@@ -206,9 +259,16 @@ bool CQtHost::RunLongWork(const QString& text, LongWork work) {
     QEventLoop loop;
     state->loop = &loop;
     ++*m_running;
-    std::thread([state, running = m_running, work = std::move(work)] {
+    if (!m_worker) {
+        m_worker = std::make_unique<WorkerThread>();
+    }
+    m_worker->Run([state, running = m_running, work = std::move(work)] {
         work(state->cancelled);
-        state->ended = true;
+        {
+            const std::lock_guard<std::mutex> lock(state->mutex);
+            state->ended = true;
+        }
+        state->endedChanged.notify_all();
         --*running;
         QMetaObject::invokeMethod(
             qApp,
@@ -218,7 +278,15 @@ bool CQtHost::RunLongWork(const QString& text, LongWork work) {
                 }
             },
             Qt::QueuedConnection);
-    }).detach();
+    });
+    // Most works end at once: waiting a moment for them costs less than running a loop.
+    {
+        std::unique_lock<std::mutex> lock(state->mutex);
+        if (state->endedChanged.wait_for(lock, std::chrono::milliseconds(kQuickWaitMs),
+                                         [&state] { return state->ended.load(); })) {
+            return true;
+        }
+    }
     m_waiting = state;
 
     // A short work shows nothing, and what the user types meanwhile waits for it; a longer

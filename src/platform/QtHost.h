@@ -13,6 +13,7 @@ class CQtHost : public IHost {
 public:
     // origin is the widget whose top-left corner is the logical point (0, 0).
     CQtHost(QWidget* origin, const CLogicalScreen& screen);
+    ~CQtHost() override;
 
     void SetOrigin(QWidget* origin) { m_origin = origin; }
     void SetScreen(const CLogicalScreen& screen) override { m_screen = screen; }
@@ -36,6 +37,9 @@ public:
 
     // How long a work runs before its progress window appears.
     static constexpr int kProgressDelayMs = 300;
+    // How long the window waits for a work before it turns to its loop: short enough to go
+    // unseen, long enough for an ordinary evaluation.
+    static constexpr int kQuickWaitMs = 3;
 
 private:
     QWidget* Window() const { return m_origin ? m_origin->window() : nullptr; }
@@ -46,6 +50,8 @@ private:
 
     QString m_directory;  // where the last file dialog ended
     struct WorkState;
+    class WorkerThread;
+    std::unique_ptr<WorkerThread> m_worker;
     std::shared_ptr<WorkState> m_waiting;  // the work RunLongWork waits for
     // Works on their threads, cancelled ones included; shared with them.
     std::shared_ptr<std::atomic<int>> m_running = std::make_shared<std::atomic<int>>(0);

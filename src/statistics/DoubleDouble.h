@@ -83,6 +83,13 @@ inline DoubleDouble operator*(const DoubleDouble& a, const DoubleDouble& b) {
     return std::isfinite(r.hi) ? r : DoubleDouble(a.hi * b.hi);
 }
 
+inline DoubleDouble operator*(const DoubleDouble& a, double b) {
+    DoubleDouble p = dd_detail::TwoProduct(a.hi, b);
+    p.lo += a.lo * b;
+    const DoubleDouble r = dd_detail::FastTwoSum(p.hi, p.lo);
+    return std::isfinite(r.hi) ? r : DoubleDouble(a.hi * b);
+}
+
 inline DoubleDouble operator/(const DoubleDouble& a, const DoubleDouble& b) {
     const double q1 = a.hi / b.hi;
     if (!std::isfinite(q1) || q1 == 0) {
@@ -159,3 +166,6 @@ inline DoubleDouble Log(const DoubleDouble& a) {
 // of the first 47 characters; 0 when there is none) but to about 32 significant digits. Texts
 // of the same value give the same result ("0.10" and "1e-1").
 DoubleDouble ParseDoubleDouble(std::string_view text);
+// The same for a text that is one number and nothing else (IsNumberText), as a data file's
+// tokens are.
+DoubleDouble ParseNumberText(std::string_view number);

@@ -15,7 +15,7 @@ RegressionPlot PrepareRegressionPlot(const CStatList& list, RegressionModel mode
     }
     std::vector<GraphPoint> points;
     points.reserve(list.Size());
-    for (const StatRow& row : list.Rows()) {
+    for (const StatRowView row : list.Rows()) {
         points.push_back({ParseCellNumber(row.x), ParseCellNumber(row.y)});
     }
     GraphRanges data{points[0].x, points[0].x, points[0].y, points[0].y};

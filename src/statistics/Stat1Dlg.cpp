@@ -15,7 +15,7 @@ ControlTable Stat1Controls() {
         {-1, CtrlKind::Static, "Count :", 120, 6, 38, 16},
         {D::kCount, CtrlKind::Edit, "", 158, 4, 42, 20, CtrlNumber},
         {D::kAdd, CtrlKind::DefPushButton, "Add", 204, 4, 34, 20},
-        {D::kList, CtrlKind::ListView, "X|Count", 2, 28, 168, 150, CtrlSmallFont, "Data list"},
+        {D::kList, CtrlKind::ModelList, "X|Count", 2, 28, 168, 150, CtrlSmallFont, "Data list"},
         {D::kEdit, CtrlKind::PushButton, "Edit", 174, 28, 64, 22},
         {D::kDelete, CtrlKind::PushButton, "Delete", 174, 53, 64, 22},
         {D::kClear, CtrlKind::PushButton, "Clear", 174, 78, 64, 22},

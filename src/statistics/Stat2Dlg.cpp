@@ -20,7 +20,7 @@ ControlTable Stat2Controls() {
         {-1, CtrlKind::Static, "Cnt", 157, 6, 18, 16},
         {D::kCount, CtrlKind::Edit, "", 175, 4, 28, 20, CtrlNumber},
         {D::kAdd, CtrlKind::DefPushButton, "Add", 206, 4, 32, 20},
-        {D::kList, CtrlKind::ListView, "X|Y|Cnt", 2, 28, 236, 102, CtrlSmallFont, "Data list"},
+        {D::kList, CtrlKind::ModelList, "X|Y|Cnt", 2, 28, 236, 102, CtrlSmallFont, "Data list"},
         {D::kEdit, CtrlKind::PushButton, "Edit", 2, 133, 38, 20},
         {D::kDelete, CtrlKind::PushButton, "Delete", 41, 133, 38, 20, CtrlSmallFont},
         {D::kClear, CtrlKind::PushButton, "Clear", 80, 133, 38, 20},

@@ -2,18 +2,24 @@
 
 #include <memory>
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QRegularExpression>
+#include <QTreeView>
 
 #include "format/CellNumber.h"
 #include "modes/TextCrossing.h"
 #include "platform/Caption.h"
 #include "platform/DataExchange.h"
 #include "platform/DialogBase.h"
+#include "platform/ExpressionLine.h"
 #include "statistics/StatFile.h"
+#include "statistics/StatListModel.h"
 
 namespace {
 
@@ -27,7 +33,10 @@ CStatDataList::CStatDataList(CDialogBase& dialog, Setup setup)
       m_host(dialog.Host()),
       m_setup(std::move(setup)),
       m_list(m_setup.variables) {
-    m_listControl = dialog.ControlAs<QTreeWidget>(kList);
+    m_listControl = dialog.ControlAs<QTreeView>(kList);
+    m_model =
+        new CStatListModel(m_list, m_listControl->property("tavColumns").toStringList(), this);
+    m_listControl->setModel(m_model);
     m_xEdit = dialog.ControlAs<QLineEdit>(kX);
     m_countEdit = dialog.ControlAs<QLineEdit>(kCount);
     if (m_setup.variables == 2) {
@@ -50,6 +59,7 @@ CStatDataList::CStatDataList(CDialogBase& dialog, Setup setup)
             edit->installEventFilter(this);
         }
     }
+    m_listControl->installEventFilter(this);
     DdxSetDouble(m_xEdit, 0);
     if (m_yEdit != nullptr) {
         DdxSetDouble(m_yEdit, 0);
@@ -84,6 +94,17 @@ void CStatDataList::ApplyColumnWidths() {
 }
 
 bool CStatDataList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_listControl && event->type() == QEvent::KeyPress && !InEditState()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste)) {
+            OnPasteRows(QGuiApplication::clipboard()->text());
+            return true;
+        }
+        if (key->matches(QKeySequence::Copy)) {
+            CopyToClipboard(RowsText());
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
             m_memoryTarget = edit;
@@ -111,6 +132,80 @@ bool CStatDataList::ReadEntry(double& x, double& y, int& count) {
     return true;
 }
 
+QString CStatDataList::RowsText() const {
+    QString text;
+    auto cell = [](std::string_view t) {
+        return QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size()));
+    };
+    for (const StatRowView row : m_list.Rows()) {
+        text += cell(row.x) + u'\t';
+        if (m_setup.variables == 2) {
+            text += cell(row.y) + u'\t';
+        }
+        text += QString::number(row.count) + u'\n';
+    }
+    return text;
+}
+
+bool CStatDataList::OnPasteRows(const QString& text) {
+    // Each line goes through the entry fields and Add's own checks; the first line refused
+    // stays in the fields with its prompt, and no line is added.
+    QLineEdit* fields[] = {m_xEdit, m_yEdit, m_countEdit};
+    QString kept[3];
+    for (int f = 0; f < 3; ++f) {
+        kept[f] = fields[f] != nullptr ? fields[f]->text() : QString();
+    }
+    const int values = m_setup.variables;
+    std::vector<StatRow> rows;
+    for (QString line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+        line = line.trimmed();
+        if (line.isEmpty()) {
+            continue;
+        }
+        const QStringList cells = line.split(QRegularExpression(
+            line.contains(u'\t')
+                ? QStringLiteral("\\s*\t\\s*")
+                : (line.contains(u',') ? QStringLiteral("\\s*,\\s*") : QStringLiteral("\\s+"))));
+        if (cells.size() < values || cells.size() > values + 1) {
+            m_host.MessageBox(QStringLiteral("Clipboard does not hold a data list."),
+                              QString::fromLatin1(kAppCaption), MsgIcon::Stop, MsgButtons::Ok);
+            return false;
+        }
+        m_xEdit->setText(cells[0]);
+        if (m_yEdit != nullptr) {
+            m_yEdit->setText(cells[1]);
+        }
+        m_countEdit->setText(cells.size() > values ? cells[values] : QStringLiteral("1"));
+        double x = 0, y = 0;
+        int count = 0;
+        if (!ReadEntry(x, y, count)) {
+            return false;
+        }
+        rows.push_back(EntryRow(x, y, count));
+    }
+    for (int f = 0; f < 3; ++f) {
+        if (fields[f] != nullptr) {
+            fields[f]->setText(kept[f]);
+        }
+    }
+    if (rows.empty()) {
+        return false;
+    }
+    // The pasted rows on top, in their order.
+    FillList([&] {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            m_list.Insert(i, rows[i]);
+        }
+    });
+    ShowTotal();
+    SetButtonsFromRows();
+    m_modified = true;
+    if (m_setup.onChange) {
+        m_setup.onChange();
+    }
+    return true;
+}
+
 StatRow CStatDataList::EntryRow(double x, double y, int count) const {
     StatRow row;
     row.x = CStatList::ValueText(x);
@@ -121,32 +216,16 @@ StatRow CStatDataList::EntryRow(double x, double y, int count) const {
     return row;
 }
 
-QStringList CStatDataList::RowTexts(const StatRow& row) const {
-    QStringList texts{QString::fromLatin1(row.x)};
-    if (m_setup.variables == 2) {
-        texts << QString::fromLatin1(row.y);
-    }
-    texts << QString::fromLatin1(CStatList::CountText(row.count));
-    return texts;
+namespace {
+
+QString Latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void CStatDataList::SetRowTexts(int index, const StatRow& row) {
-    QTreeWidgetItem* item = m_listControl->topLevelItem(index);
-    const QStringList texts = RowTexts(row);
-    for (int column = 0; column < texts.size(); ++column) {
-        item->setText(column, texts[column]);
-    }
-}
+}  // namespace
 
-void CStatDataList::FillList() {
-    m_listControl->clear();
-    // Items filled before they join the list, so adding them is one change of the list.
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(m_list.Size()));
-    for (const StatRow& row : m_list.Rows()) {
-        items.push_back(new QTreeWidgetItem(RowTexts(row)));
-    }
-    m_listControl->addTopLevelItems(items);
+void CStatDataList::FillList(const std::function<void()>& change) {
+    m_model->ChangeAll(change);
     OnSelectionChanged();
 }
 
@@ -167,8 +246,8 @@ void CStatDataList::SetButtonsFromRows() {
 }
 
 int CStatDataList::SelectedRow() const {
-    const QList<QTreeWidgetItem*> selected = m_listControl->selectedItems();
-    return selected.isEmpty() ? -1 : m_listControl->indexOfTopLevelItem(selected.front());
+    const QModelIndexList selected = m_listControl->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.front().row();
 }
 
 void CStatDataList::OnSelectionChanged() {
@@ -188,8 +267,7 @@ void CStatDataList::OnAdd() {
         return;
     }
     const StatRow row = EntryRow(x, y, count);
-    m_list.Insert(0, row);
-    m_listControl->insertTopLevelItem(0, new QTreeWidgetItem(RowTexts(row)));
+    m_model->InsertRow(0, [&] { m_list.Insert(0, row); });
     ShowTotal();
     m_xEdit->setFocus();
     m_xEdit->selectAll();
@@ -208,10 +286,10 @@ void CStatDataList::OnEdit() {
         return;
     }
     m_editRow = row;
-    const StatRow& r = m_list.Row(static_cast<size_t>(row));
-    m_xEdit->setText(QString::fromLatin1(r.x));
+    const StatRowView r = m_list.Row(static_cast<size_t>(row));
+    m_xEdit->setText(Latin1(r.x));
     if (m_yEdit != nullptr) {
-        m_yEdit->setText(QString::fromLatin1(r.y));
+        m_yEdit->setText(Latin1(r.y));
     }
     m_countEdit->setText(QString::fromLatin1(CStatList::CountText(r.count)));
     m_dialog.ShowControl(kOk, true);
@@ -263,8 +341,7 @@ void CStatDataList::OnOk() {
     }
     const size_t index = static_cast<size_t>(m_editRow);
     const bool countChanged = count != m_list.Row(index).count;
-    m_list.Replace(index, EntryRow(x, y, count));
-    SetRowTexts(m_editRow, m_list.Row(index));
+    m_model->ChangeRow(m_editRow, [&] { m_list.Replace(index, EntryRow(x, y, count)); });
     if (countChanged) {
         ShowTotal();
     }
@@ -293,8 +370,7 @@ void CStatDataList::OnDelete() {
                           kCaption, MsgIcon::Question, MsgButtons::YesNo) != IDYES) {
         return;
     }
-    m_list.Remove(static_cast<size_t>(row));
-    delete m_listControl->takeTopLevelItem(row);
+    m_model->RemoveRow(row, [&] { m_list.Remove(static_cast<size_t>(row)); });
     m_listControl->clearSelection();
     ShowTotal();
     if (m_list.Size() <= 1) {
@@ -313,8 +389,7 @@ void CStatDataList::OnClear() {
                           MsgIcon::Question, MsgButtons::YesNo) != IDYES) {
         return;
     }
-    m_list.Clear();
-    m_listControl->clear();
+    FillList([this] { m_list.Clear(); });
     for (int id : {kEdit, kDelete}) {
         m_dialog.EnableControl(id, false);
     }
@@ -378,8 +453,7 @@ bool CStatDataList::OfferSave() {
 }
 
 void CStatDataList::Restore(CStatList list) {
-    m_list = std::move(list);
-    FillList();
+    FillList([&] { m_list = std::move(list); });
     ShowTotal();
     SetButtonsFromRows();
     m_modified = true;
@@ -400,22 +474,26 @@ void CStatDataList::OnLoad() {
     // Read off the window; a cancelled load leaves the list as it was.
     auto loaded = std::make_shared<CStatList>(m_setup.variables);
     auto read = std::make_shared<bool>(false);
+    auto tooMany = std::make_shared<bool>(false);
     const std::string file = path.toLocal8Bit().toStdString();
     const int variables = m_setup.variables;
     if (!m_host.RunLongWork(QStringLiteral("Loading data..."),
-                            [loaded, read, file, variables](const std::atomic<bool>&) {
+                            [loaded, read, tooMany, file, variables](const std::atomic<bool>&) {
                                 std::string reason;
-                                *read = LoadStatFile(file, variables, *loaded, reason);
+                                *read = LoadStatFile(file, variables, *loaded, reason,
+                                                     CStatList::kMaxRows, tooMany.get());
                             })) {
         return;
     }
     if (!*read) {
-        m_host.MessageBox(QString::fromLatin1(kFileErrorText), kCaption, MsgIcon::Stop,
-                          MsgButtons::Ok);
+        const QString message =
+            *tooMany
+                ? QStringLiteral("%1 has more than %2 rows.").arg(path).arg(CStatList::kMaxRows)
+                : QString::fromLatin1(kFileErrorText);
+        m_host.MessageBox(message, kCaption, MsgIcon::Stop, MsgButtons::Ok);
         return;
     }
-    m_list = std::move(*loaded);
-    FillList();
+    FillList([&] { m_list = std::move(*loaded); });
     ShowTotal();
     SetButtonsFromRows();
     m_modified = false;
@@ -428,9 +506,8 @@ void CStatDataList::OnSort(int column) {
     if (InEditState()) {
         return;
     }
-    m_list.Sort(column, m_sortAscending);
+    FillList([&] { m_list.Sort(column, m_sortAscending); });
     m_sortAscending = !m_sortAscending;
-    FillList();
 }
 
 void CStatDataList::OnMemory() {

@@ -13,7 +13,8 @@
 class CDialogBase;
 class IHost;
 class QLineEdit;
-class QTreeWidget;
+class CStatListModel;
+class QTreeView;
 
 // The data entry of both statistics dialogs: the entry fields, the list 1101 and its buttons
 // (Add, Edit with Ok and Cancel, Delete, Clear, Save, Load, MEM), the column sort, the total,
@@ -61,7 +62,7 @@ public:
     bool InEditState() const { return m_editRow >= 0; }
     // The edit that the clipboard commands and recalled values act on.
     QLineEdit* MemoryTarget() const { return m_memoryTarget; }
-    QTreeWidget* ListControl() const { return m_listControl; }
+    QTreeView* ListControl() const { return m_listControl; }
 
     // The list's column widths at the dialog's current scale.
     void ApplyColumnWidths();
@@ -79,6 +80,12 @@ public:
     void OnLoad();
     void OnSort(int column);
     void OnMemory();
+    // Ctrl+V in the list: one row a line, "value" or "value<tab>count" (two variables:
+    // "x<tab>y" or "x<tab>y<tab>count"; commas or blanks apart do as well), each through Add's
+    // checks; all lines or none are added, on top in their order. False when none was.
+    bool OnPasteRows(const QString& text);
+    // Ctrl+C in the list: every row so, in list order.
+    QString RowsText() const;
 
     // Before the mode goes: asks "Do you want to save changes to Data?" (Yes, No, Cancel) when
     // the list has rows and changed, and saves on Yes. False when the caller stays: Cancel, or
@@ -100,9 +107,8 @@ private:
     void LeaveEditState();
     // Enter in the entry fields presses Add, or Ok while a row is being edited.
     void SetDefaultButton(int id);
-    void FillList();
-    QStringList RowTexts(const StatRow& row) const;
-    void SetRowTexts(int index, const StatRow& row);
+    // Changes the whole list and shows it anew.
+    void FillList(const std::function<void()>& change);
     int SelectedRow() const;
     void OnSelectionChanged();
     StatRow EntryRow(double x, double y, int count) const;
@@ -112,7 +118,8 @@ private:
     IHost& m_host;
     Setup m_setup;
     CStatList m_list;
-    QTreeWidget* m_listControl;
+    QTreeView* m_listControl;
+    CStatListModel* m_model;
     QLineEdit* m_xEdit;
     QLineEdit* m_yEdit = nullptr;
     QLineEdit* m_countEdit;

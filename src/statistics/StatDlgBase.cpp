@@ -5,6 +5,7 @@
 
 #include "modes/Commands.h"
 #include "modes/ConfigDlg.h"
+#include "modes/LineKeys.h"
 #include "platform/Caption.h"
 #include "platform/Colors.h"
 #include "statistics/StatStateFile.h"
@@ -44,6 +45,13 @@ void CStatDlgBase::SetUpData(CStatDataList::Setup setup) {
     setup.memVars = MemVarAccessForTools();
     const int variables = setup.variables;
     m_data = std::make_unique<CStatDataList>(*this, std::move(setup));
+    // Esc empties the entry field it is typed in; the statistics keep no history.
+    for (int id : {CStatDataList::kX, CStatDataList::kY, CStatDataList::kCount}) {
+        if (auto* field = qobject_cast<QLineEdit*>(Control(id))) {
+            CLineKeys::Attach(field, {[field] { field->clear(); }, {}, {}});
+        }
+    }
+    OfferCopyResult(Control(CStatDataList::kResult));
     m_stateFile = std::make_unique<CStatStateFile>(variables);
     CStatList kept(variables);
     if (m_stateFile->Take(kept)) {
@@ -100,6 +108,14 @@ void CStatDlgBase::OnConfig() {
     if (m_configDlg->Run() == QDialog::Accepted && m_resultButton != 0) {
         ShowResult(m_lastResult, m_resultButton);
     }
+}
+
+QString CStatDlgBase::ResultForClipboard() const {
+    QString text = ResultText();
+    if (m_errorText.isEmpty()) {
+        text.remove(u',');
+    }
+    return text;
 }
 
 QWidget* CStatDlgBase::ClipboardTarget() const {

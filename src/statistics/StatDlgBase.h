@@ -39,6 +39,8 @@ protected:
     void OnConfig() override;
     void SaveSettings() override;
     QWidget* ClipboardTarget() const override;
+    // The result line without thousands separators; a message as shown.
+    QString ResultForClipboard() const override;
 
     std::unique_ptr<CStatDataList> m_data;
     std::unique_ptr<CConfigDlg> m_configDlg;

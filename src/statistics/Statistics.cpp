@@ -127,6 +127,9 @@ struct CStatistics::FitSums {
     const ModelForm& form;
     PowerSums& powers;
     int yTransform = IndexOf(form.y);
+    // The fit of more parameters on the same variables whose sums hold these (the linear
+    // fit's are the quadratic's first two), or null.
+    const FitSums* source = nullptr;
     bool defined = true;
     DoubleDouble z[3];  // sum of c*z*t^k, z = g(y) - g(y0)
     double zLargest = 0;
@@ -169,7 +172,7 @@ void CStatistics::AddPowers(PowerSums& p, const DoubleDouble& tx,
     }
     ++p.rows;
     for (FitSums* fit : p.fits) {
-        if (!fit->defined) {
+        if (!fit->defined || fit->source != nullptr) {
             continue;
         }
         const DoubleDouble& z = zy[fit->yTransform];
@@ -189,7 +192,10 @@ RegressionFit CStatistics::FitSums::Solve(const DoubleDouble& x0, const DoubleDo
     const DoubleDouble* t = powers.t;
     const int scale = powers.scale;
     const int64_t rows = powers.rows;
-    if (!defined || !powers.defined || rows == 0) {
+    const FitSums& sums = source != nullptr ? *source : *this;
+    const DoubleDouble* z = sums.z;
+    const double zLargest = sums.zLargest;
+    if (!sums.defined || !powers.defined || rows == 0) {
         return undefined;
     }
     const int n = form.params;
@@ -351,6 +357,14 @@ CStatistics::CStatistics(int variables, const std::vector<RegressionModel>& mode
         m_transforms[0] |= 1u << x;
         m_transforms[1] |= 1u << IndexOf(form.y);
     }
+    for (const auto& fit : m_fits) {
+        for (const FitSums* other : fit->powers.fits) {
+            if (other->yTransform == fit->yTransform && other->form.params > fit->form.params &&
+                other->source == nullptr) {
+                fit->source = other;
+            }
+        }
+    }
 }
 
 namespace {
@@ -369,7 +383,7 @@ CStatistics::CStatistics(const CStatList& list) : CStatistics(list, EveryModel()
 
 CStatistics::CStatistics(const CStatList& list, const std::vector<RegressionModel>& models)
     : CStatistics(list.Variables(), models) {
-    for (const StatRow& row : list.Rows()) {
+    for (const StatRowView row : list.Rows()) {
         AddTexts(row.x, row.y, row.count);
     }
 }
@@ -378,6 +392,10 @@ CStatistics::~CStatistics() = default;
 
 void CStatistics::AddTexts(std::string_view x, std::string_view y, int count) {
     Add(ParseDoubleDouble(x), m_variables == 2 ? ParseDoubleDouble(y) : DoubleDouble(), count);
+}
+
+void CStatistics::AddNumberTexts(std::string_view x, std::string_view y, int count) {
+    Add(ParseNumberText(x), m_variables == 2 ? ParseNumberText(y) : DoubleDouble(), count);
 }
 
 void CStatistics::AddToColumn(Column& column, const DoubleDouble& v, const DoubleDouble& d,
@@ -402,15 +420,15 @@ void CStatistics::Add(const DoubleDouble& x, const DoubleDouble& y, int count) {
     }
     m_n += count;
     ++m_rows;
-    const DoubleDouble c = static_cast<double>(count);
+    const double c = count;
     const DoubleDouble dx = x - m_column[StatColumn::kX].origin;
-    const DoubleDouble cdx = c * dx;
+    const DoubleDouble cdx = count == 1 ? dx : dx * c;
     AddToColumn(m_column[StatColumn::kX], x, dx, cdx);
     if (m_variables == 1) {
         return;
     }
     const DoubleDouble dy = y - m_column[StatColumn::kY].origin;
-    AddToColumn(m_column[StatColumn::kY], y, dy, c * dy);
+    AddToColumn(m_column[StatColumn::kY], y, dy, count == 1 ? dy : dy * c);
     m_dxy += cdx * dy;
     if (m_fits.empty()) {
         return;

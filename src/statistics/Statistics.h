@@ -67,6 +67,8 @@ public:
     // One row; y is ignored for one variable.
     void Add(const DoubleDouble& x, const DoubleDouble& y, int count);
     void AddTexts(std::string_view x, std::string_view y, int count);
+    // Texts that are each one number and nothing else, as a data file's tokens.
+    void AddNumberTexts(std::string_view x, std::string_view y, int count);
 
     int64_t N() const { return m_n; }
 

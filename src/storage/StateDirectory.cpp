@@ -17,7 +17,7 @@ std::string Variable(const char* name) {
 }  // namespace
 
 std::string StateDirectory() {
-    // The base directory specification ignores a relative path.
+    // The XDG base directory rules ignore a relative path.
     const std::string state = Variable("XDG_STATE_HOME");
     if (!state.empty() && state.front() == '/') {
         return state + kFolder;

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "SessionFixture.h"
 #include "statistics/StatDlgBase.h"
@@ -24,9 +24,9 @@ protected:
     }
     QString Rows() const {
         QStringList rows;
-        const QTreeWidget* list = Stat()->ControlAs<QTreeWidget>(D::kList);
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            rows << list->topLevelItem(i)->text(0) + '|' + list->topLevelItem(i)->text(1);
+        const QAbstractItemModel* list = Stat()->ControlAs<QTreeView>(D::kList)->model();
+        for (int i = 0; i < list->rowCount(); ++i) {
+            rows << list->index(i, 0).data().toString() + '|' + list->index(i, 1).data().toString();
         }
         return rows.join(' ');
     }

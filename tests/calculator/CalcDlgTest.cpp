@@ -17,6 +17,7 @@
 #include "macros/MacroEditDlg.h"
 #include "memory/ConstantsDlg.h"
 #include "memory/MemVarDlg.h"
+#include "modes/Commands.h"
 #include "modes/ConfigDlg.h"
 #include "modes/Frame.h"
 #include "platform/ScriptedHost.h"
@@ -751,7 +752,7 @@ TEST_F(CalcKeyboardTest, ResultLineContextMenuCopiesTheResult) {
     OpenActive();
     Evaluate("1234*5678");
     QGuiApplication::clipboard()->clear();
-    m_host.m_popupCommands = {0, CCalcDlg::kCopyResult};
+    m_host.m_popupCommands = {0, Cmd::kCopyResult};
     QWidget* result = m_dlg->Control(kResult);
     for (int i = 0; i < 2; ++i) {
         emit result->customContextMenuRequested(QPoint(10, 5));

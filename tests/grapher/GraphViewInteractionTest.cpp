@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -299,6 +300,12 @@ TEST_F(GraphViewKeys, LeftAndRightTraceByAColumnAndShiftByTen) {
     Key(Qt::Key_Right);
     EXPECT_EQ(m_view->XValueEdit()->cursorPosition(), 1);
     EXPECT_EQ(XText(), "-9.913043478261");
+    // and the signs are typed, not zooms.
+    m_view->XValueEdit()->clear();
+    Key(Qt::Key_Minus);
+    Key(Qt::Key_Plus);
+    EXPECT_EQ(XText(), "-+");
+    EXPECT_EQ(Shown(), GraphRanges{});
 }
 
 TEST_F(GraphViewKeys, UpAndDownSwitchTheTracedEquation) {
@@ -344,6 +351,14 @@ TEST_F(GraphViewKeys, ZoomMoveResetAndUndoKeysStepTheWindow) {
     Key(Qt::Key_Home);
     EXPECT_EQ(Shown(), GraphRanges{});
     EXPECT_TRUE(m_host.m_messages.empty());
+}
+
+TEST_F(GraphViewKeys, CtrlShiftCCopiesTheResultsLinesValue) {
+    OpenActive({"x", "x^2"});
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "0.007561436673");  // 0.086956521739^2
 }
 
 TEST_F(GraphViewKeys, CtrlSSavesTheGraphAndEscapeCloses) {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -19,6 +24,7 @@
 #include "app/ModeFactory.h"
 #include "app/TavMain.h"
 #include "converter/ConverterDlg.h"
+#include "format/NumberFormat.h"
 #include "matrix/MatrixDlg.h"
 #include "matrix/MatrixFile.h"
 #include "matrix/MatrixSizeDlg.h"
@@ -740,49 +746,46 @@ TEST(MatrixModeEndToEnd, MatricesAcrossModeSwitchesRestartsAndAKill) {
     const CStateHome state;
     const QString path = dir.filePath("Tav Calculator.conf");
     CScriptedHost host;
-    auto matrixMode = [](TavMain& frame) {
-        frame.SetMode(Mode::kMatrix);
-        frame.SwitchMode();
-        return dynamic_cast<CMatrixDlg*>(frame.LiveDialog());
-    };
-    auto leave = [](TavMain& frame) {
-        frame.SetMode(Mode::kCalculator);
-        frame.SwitchMode();
+    // One run of the program on the settings file, started in the calculator.
+    struct CRun {
+        CRun(const QString& path, CScriptedHost& host)
+            : profile(path), frame(profile, host, CLogicalScreen(1), CreateModeDialog, [] {}) {
+            frame.show();
+            frame.OnFirstPaint();
+        }
+        CMatrixDlg* Switch(int mode) {
+            frame.SetMode(mode);
+            frame.SwitchMode();
+            return dynamic_cast<CMatrixDlg*>(frame.LiveDialog());
+        }
+        CSettingsProfile profile;
+        TavMain frame;
     };
     {
-        CSettingsProfile profile(path);
-        TavMain frame(profile, host, CLogicalScreen(1), CreateModeDialog, [] {});
-        frame.show();
-        frame.OnFirstPaint();
-        CMatrixDlg* dlg = matrixMode(frame);
+        CRun run(path, host);
+        CMatrixDlg* dlg = run.Switch(Mode::kMatrix);
         ASSERT_NE(dlg, nullptr);
         dlg->ExpressionLine()->setPlainText("7");
         dlg->OnEquals();
-        leave(frame);
-        dlg = matrixMode(frame);
+        run.Switch(Mode::kCalculator);
+        dlg = run.Switch(Mode::kMatrix);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(Show(dlg->m_matrices[0]), "7 _ _; _ _ _; _ _ _");
-        frame.Exit();
+        run.frame.Exit();
     }
     EXPECT_EXIT(
         {
-            CSettingsProfile profile(path);
-            TavMain frame(profile, host, CLogicalScreen(1), CreateModeDialog, [] {});
-            frame.show();
-            frame.OnFirstPaint();
-            CMatrixDlg* dlg = matrixMode(frame);
+            CRun run(path, host);
+            CMatrixDlg* dlg = run.Switch(Mode::kMatrix);
             dlg->Grid()->SelectCell(1, 2);
             dlg->ExpressionLine()->setPlainText("2^10");
             dlg->OnEquals();
-            leave(frame);
+            run.Switch(Mode::kCalculator);
             std::raise(SIGKILL);
         },
         testing::KilledBySignal(SIGKILL), "");
-    CSettingsProfile profile(path);
-    TavMain frame(profile, host, CLogicalScreen(1), CreateModeDialog, [] {});
-    frame.show();
-    frame.OnFirstPaint();
-    CMatrixDlg* dlg = matrixMode(frame);
+    CRun run(path, host);
+    CMatrixDlg* dlg = run.Switch(Mode::kMatrix);
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(Show(dlg->m_matrices[0]), "7 1024 _; _ _ _; _ _ _");
     EXPECT_EQ(dlg->Grid()->GetItemText(1, 2), "1024");
@@ -818,6 +821,16 @@ TEST_F(MatrixDlgTest, ToolsHandOverReadableNumbers) {
     EXPECT_EQ(Line(), "1234567.5");
 }
 
+// A computed cell is shown from its number: its storage text has fewer digits than the display.
+TEST_F(MatrixDlgTest, TheGridShowsComputedCellsFromTheirNumbers) {
+    m_store.WriteProfileInt("Config", "Matrix Display Type", DisplayType::kScientific);
+    m_store.WriteProfileInt("Config", "Matrix Precision", 4);
+    Open();
+    Fill(0, "0.000001 0; 0 0.000003333");
+    EXPECT_EQ(Evaluate("determinant([M1])"), "3.3330e-012");
+    EXPECT_EQ(Stored(3), "0.000000000003");
+}
+
 // Tools > Converter opens with the last scalar result, 0 included; only none gives 1.
 TEST_F(MatrixDlgTest, ConverterOpensWithTheLastResult) {
     struct Case {
@@ -840,6 +853,153 @@ TEST_F(MatrixDlgTest, ConverterOpensWithTheLastResult) {
         Press(D::kTools);
         EXPECT_EQ(handed, c.handed);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The grid typed into as a spreadsheet, with real keys from the focused widget.
+class MatrixGridKeysTest : public MatrixDlgTest {
+protected:
+    void OpenActive() {
+        Open();
+        m_dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
+        Grid().setFocus();
+        Grid().SelectCell(1, 1);
+    }
+    // Each key goes where the focus is now: the first character opens the cell's edit.
+    void Keys(const QString& text) {
+        for (QChar c : text) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        }
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, mods);
+    }
+    QPoint Current() const { return Grid().GetFocusCell(); }
+};
+
+TEST_F(MatrixGridKeysTest, TypedCellsGoTheScalarPathAndReturnAndTabMoveOn) {
+    OpenActive();
+    const struct {
+        const char* keys;
+        Qt::Key finish;
+        const char* shown;
+        QPoint current;  // (row, column)
+    } kSteps[] = {
+        {"1/4", Qt::Key_Return, "0.25 _ _; _ _ _; _ _ _", {2, 1}},
+        {"sqrt 16", Qt::Key_Tab, "0.25 _ _; 4 _ _; _ _ _", {2, 2}},
+        {"3*7", Qt::Key_Tab, "0.25 _ _; 4 21 _; _ _ _", {2, 3}},
+        {"-2", Qt::Key_Tab, "0.25 _ _; 4 21 -2; _ _ _", {3, 1}},    // the next row
+        {"9", Qt::Key_Escape, "0.25 _ _; 4 21 -2; _ _ _", {3, 1}},  // given up
+    };
+    for (const auto& s : kSteps) {
+        SCOPED_TRACE(s.keys);
+        Keys(s.keys);
+        ASSERT_TRUE(Grid().IsEditingCell());
+        EXPECT_EQ(Grid().CellEditor()->text(), s.keys);
+        Key(s.finish);
+        EXPECT_FALSE(Grid().IsEditingCell());
+        EXPECT_EQ(Shown(), s.shown);
+        EXPECT_EQ(Current(), s.current);
+    }
+    EXPECT_EQ(Stored(0), "0.25 _ _; 4 21 -2; _ _ _");
+    EXPECT_TRUE(m_dlg->History().empty()) << "cells, like scalar results, are no history";
+
+    // F2 edits the cell's own text; Return at the foot of a column goes to the next one's top,
+    // and from the last cell to the first.
+    Grid().SelectCell(1, 1);
+    Key(Qt::Key_F2);
+    EXPECT_EQ(Grid().CellEditor()->text(), "0.25");
+    Key(Qt::Key_Backspace);
+    Keys("7");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Grid().GetItemText(1, 1), "0.27");
+    Grid().SelectCell(3, 1);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Current(), QPoint(1, 2));
+    Grid().SelectCell(3, 3);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Current(), QPoint(1, 1));
+    EXPECT_EQ(Line(), "") << "Return in the grid is no \"=\" of the expression line";
+}
+
+TEST_F(MatrixGridKeysTest, ARefusedCellStaysInItsEdit) {
+    OpenActive();
+    const struct {
+        const char* keys;
+        const char* message;
+    } kRefusals[] = {
+        {"1/", "Expression error."},
+        {"[M2]", "A matrix cell takes a number."},
+        {"1/0", "Division exceeded calculation limit."},
+    };
+    for (const auto& r : kRefusals) {
+        SCOPED_TRACE(r.keys);
+        m_host.m_messageAnswers.push_back(IDOK);
+        Keys(r.keys);
+        Key(Qt::Key_Return);
+        EXPECT_EQ(m_host.MessageTexts().value(0), r.message);
+        m_host.m_messages.clear();
+        ASSERT_TRUE(Grid().IsEditingCell());
+        EXPECT_EQ(Grid().CellEditor()->text(), r.keys);
+        EXPECT_EQ(Current(), QPoint(1, 1));
+        Key(Qt::Key_Escape);
+    }
+    EXPECT_EQ(Shown(), "_ _ _; _ _ _; _ _ _");
+}
+
+TEST_F(MatrixGridKeysTest, CtrlEGoesToTheLineAndEqualsMovesTheCurrentCellOn) {
+    OpenActive();
+    Key(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), m_dlg->ExpressionLine());
+    // value, "=", value, "=": the cells fill down the column.
+    for (const char* v : {"1", "2", "3", "4"}) {
+        Evaluate(v);
+    }
+    EXPECT_EQ(Shown(), "1 4 _; 2 _ _; 3 _ _");
+    EXPECT_EQ(Current(), QPoint(2, 2));
+    // The grid's context menu offers both ways.
+    m_host.m_popupCommands.push_back(0);
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5));
+    QApplication::sendEvent(Grid().viewport(), &menu);
+    ASSERT_EQ(m_host.m_popups.size(), 1u);
+    EXPECT_EQ(PopupTexts(0), QStringList({"Edit Cell\tF2", "Expression Line\tCtrl+E"}));
+    // [M Ans] takes no typing.
+    ChooseTab(D::kAnswer);
+    Grid().setFocus();
+    Keys("5");
+    EXPECT_FALSE(Grid().IsEditingCell());
+}
+
+TEST_F(MatrixGridKeysTest, PasteTakesASpreadsheetsRowsAndRefusesOtherText) {
+    OpenActive();
+    QGuiApplication::clipboard()->setText("1\t2\r\n3\t4.5\r\n");
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Shown(), "1 2; 3 4.5");
+    EXPECT_EQ(Stored(0), "1 2; 3 4.5");
+    for (const char* text : {"1\tx\n", "1 2\n3\n", "hello"}) {
+        SCOPED_TRACE(text);
+        QGuiApplication::clipboard()->setText(text);
+        m_host.m_messageAnswers.push_back(IDOK);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(m_host.MessageTexts(), QStringList({"Clipboard does not hold a matrix."}));
+        m_host.m_messages.clear();
+        EXPECT_EQ(Shown(), "1 2; 3 4.5") << "nothing changes";
+    }
+    // Copy gives the rows back, tab-separated; the dialog's own M Copy and M Paste keep
+    // their widths and take precedence while the system clipboard still holds their text.
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "1\t2\n3\t4.5\n");
+    m_host.m_popupCommands.push_back(D::kMCopy);
+    Press(D::kMTools);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "1\t2\n3\t4.5\n");
+    ChooseTab(1);
+    m_host.m_popupCommands.push_back(D::kMPaste);
+    Press(D::kMTools);
+    EXPECT_EQ(Shown(), "1 2; 3 4.5");
 }
 
 }  // namespace

@@ -137,6 +137,7 @@ TEST_F(MatrixEngineTest, Powers) {
         {"huge exponent", "[M1]^1e300", kPowerError},
         {"largest exponent overflows", "[M1]^2147483647", kOutOfRange},
         {"not square, power 0", "[M3]^0", "[Matrix Power(^)] Matrix Size Mismatch"},
+        {"not square, power 1", "[M3]^1", "[Matrix Power(^)] Matrix Size Mismatch"},
         {"number base", "2^[M1]", kExprError},
         {"matrix exponent", "[M1]^[M2]", kExprError},
         {"number power", "[M1]*2^3", "8 16; 24 32"},

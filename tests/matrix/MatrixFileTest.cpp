@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 
 #include "MatrixTestUtil.h"
@@ -51,6 +53,41 @@ TEST(CellNumbers, ParseCellNumber) {
         EXPECT_EQ(ParseCellNumber(c.text), c.value) << c.text;
     }
     EXPECT_TRUE(std::isinf(ParseCellNumber("1e400")));
+}
+
+// The extended reading is the correctly rounded long double of the text, as the C library
+// reads it, and keeps the double reading's range.
+TEST(CellNumbers, ParseCellNumberExtended) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> length(1, 22);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    for (int n = 0; n < 20000; ++n) {
+        std::string text = n % 2 == 0 ? "-" : "";
+        const int digits = length(rng);
+        const int point = length(rng);
+        for (int k = 0; k < digits; ++k) {
+            text += static_cast<char>('0' + digit(rng));
+            if (k + 1 == point) {
+                text += '.';
+            }
+        }
+        if (n % 3 == 0) {
+            text += "e" + std::to_string(exponent(rng));
+        }
+        long double want = 0;
+        std::from_chars(text.data() + (n % 2 == 0 ? 1 : 0), text.data() + text.size(), want);
+        EXPECT_EQ(ParseCellNumberExtended(text), n % 2 == 0 ? -want : want) << text;
+    }
+    const struct {
+        const char* text;
+        long double value;
+    } cases[] = {{"", 0}, {"abc", 0}, {"3abc", 3}, {"  .5", 0.5L}, {"1e-400", 0}, {"-0", -0.0L}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseCellNumberExtended(c.text), c.value) << c.text;
+    }
+    EXPECT_TRUE(std::isinf(ParseCellNumberExtended("-1e400")));
+    EXPECT_EQ(ParseCellNumberExtended("0.1"), 0.1L);
 }
 
 TEST(CellNumbers, FormatCellNumber) {
@@ -180,7 +217,7 @@ TEST(MatrixReader, UserFileRules) {
         {"a row with too many cells", "[2*2]\r\n1\t2\t5\r\n3\t4\r\n", false, ""},
         {"too few rows", "[2*2]\r\n1\t2\r\n", false, ""},
         {"too many rows", "[1*2]\r\n1\t2\r\n3\t4\r\n", false, ""},
-        {"commas alone", "[1*1]\r\n,\r\n", false, ""},
+        {"commas alone are an empty cell", "[1*2]\r\n,\t5\r\n", true, "_ 5"},
         {"blank lines and blanks between cells", "[2*2]\r\n\r\n1  2\r\n\r\n3\t 4\r\n\r\n", true,
          "1 2; 3 4"},
         {"LF line ends, last line unended", "[2*2]\n-1.5E+3\t2e-2\n.5\t+4", true,

@@ -22,7 +22,8 @@ public:
         mpfr_set_zero(m_v, 1);
     }
     Big(double v) : Big() { mpfr_set_d(m_v, v, MPFR_RNDN); }  // NOLINT
-    explicit Big(const std::string& text) : Big() {
+    explicit Big(std::string_view view) : Big() {
+        const std::string text(view);
         mpfr_set_str(m_v, text.c_str(), 10, MPFR_RNDN);
     }
     Big(const Big& o) : Big() { mpfr_set(m_v, o.m_v, MPFR_RNDN); }
@@ -66,7 +67,7 @@ Reference Summary(const CStatList& list) {
     Reference ref;
     Big n, sxy;
     std::vector<Big> v[2];
-    for (const StatRow& row : list.Rows()) {
+    for (const StatRowView row : list.Rows()) {
         v[0].emplace_back(row.x);
         v[1].emplace_back(row.y);
     }
@@ -106,7 +107,7 @@ Big W(RegressionModel m, const Big& y) {
 std::vector<Big> Polynomial(const CStatList& list, RegressionModel model) {
     const int n = model == RegressionModel::Quadratic ? 3 : 2;
     Big g[3][4];
-    for (const StatRow& row : list.Rows()) {
+    for (const StatRowView row : list.Rows()) {
         const Big c = row.count;
         const Big u = U(model, Big(row.x));
         const Big w = W(model, Big(row.y));

@@ -1,5 +1,8 @@
+#include <QClipboard>
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
+#include <QTest>
 
 #include "StatDlgFixture.h"
 #include "memory/MemVarDlg.h"
@@ -27,8 +30,8 @@ TEST_F(Stat1DlgTest, Opening) {
     EXPECT_EQ(Text(D::kX), "0");
     EXPECT_EQ(Text(D::kCount), "1");
     EXPECT_EQ(m_dlg->Caption(D::kTotal), "0");
-    EXPECT_EQ(List()->headerItem()->text(0), "X");
-    EXPECT_EQ(List()->headerItem()->text(1), "Count");
+    EXPECT_EQ(Header(0), "X");
+    EXPECT_EQ(Header(1), "Count");
     for (int id : {int(D::kSave), int(D::kEdit), int(D::kDelete), int(D::kClear), int(S::kSumX),
                    int(S::kMean)}) {
         EXPECT_FALSE(Enabled(id)) << id;
@@ -89,6 +92,50 @@ TEST_F(Stat1DlgTest, AddsAtTheTopAndShowsEveryResult) {
         EXPECT_EQ(Result(), r.text) << r.id;
     }
     EXPECT_DOUBLE_EQ(m_dlg->LastResult(), std::sqrt(0.75));
+}
+
+// Ctrl+V and Ctrl+C in the list, as the keys are typed.
+TEST_F(Stat1DlgTest, TheListTakesAPastedColumnWholeOrNotAtAllAndCopiesItsRows) {
+    const struct {
+        const char* name;
+        const char* clipboard;
+        const char* rows;     // after the paste, over the row "9|1" added first
+        const char* message;  // "" when taken
+        const char* xField;   // what X shows afterwards
+    } kCases[] = {
+        {"values and counts", "1\n2\t3\r\n\n4.5", "1|1 2|3 4.5|1 9|1", "", "0"},
+        {"a spreadsheet column", "10\n20\n", "10|1 20|1 9|1", "", "0"},
+        {"a word in line 2", "1\nabc\n3", "9|1", "Please enter a number.", "abc"},
+        {"a count of 0", "1\t0", "9|1", "Please enter an integer between 1 and 10000.", "1"},
+        {"three cells", "1\t2\t3", "9|1", "Clipboard does not hold a data list.", "0"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        if (List()->model()->rowCount() > 0) {
+            m_host.m_messageAnswers.push_back(IDYES);
+            Press(D::kClear);
+            m_host.m_messages.clear();
+        }
+        Add("9", "1");
+        SetText(D::kX, "0");
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        if (*c.message) {
+            m_host.m_messageAnswers.push_back(IDOK);
+        }
+        QTest::keyClick(List(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Rows(), c.rows);
+        EXPECT_EQ(m_host.MessageTexts(), *c.message ? QStringList{c.message} : QStringList{});
+        EXPECT_EQ(Text(D::kX), c.xField);
+        m_host.m_messages.clear();
+    }
+    QTest::keyClick(List(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "9\t1\n");
+    // What Ctrl+C gives, Ctrl+V takes.
+    QGuiApplication::clipboard()->setText("1.5\t2\n-3\t1\n");
+    QTest::keyClick(List(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(List(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "1.5\t2\n-3\t1\n9\t1\n");
+    EXPECT_EQ(m_dlg->Caption(D::kTotal), "4");
 }
 
 TEST_F(Stat1DlgTest, ValuesKeepOnlyTheDigitsTheListShows) {
@@ -367,6 +414,25 @@ TEST_F(Stat1DlgTest, RefusedFileLeavesTheListAsItWas) {
         EXPECT_EQ(Rows(), "5|3");
         EXPECT_EQ(m_dlg->Caption(D::kTotal), "3");
     }
+}
+
+// A file with more rows than a list holds is refused whole, before it is read.
+TEST_F(Stat1DlgTest, FileWithTooManyRowsIsRefused) {
+    Add("5", "3");
+    const QString path = Path("big.txt");
+    std::string data;
+    data.reserve(4 * (CStatList::kMaxRows + 1));
+    for (size_t i = 0; i <= CStatList::kMaxRows; ++i) {
+        data += "1 1\n";
+    }
+    Write(path, data);
+    m_host.m_fileNames = {path};
+    m_host.m_messageAnswers = {IDNO, IDOK};
+    Press(D::kLoad);
+    EXPECT_EQ(m_host.m_messages.back().text, path + " has more than 5000000 rows.");
+    EXPECT_EQ(m_host.m_messages.back().icon, MsgIcon::Stop);
+    EXPECT_EQ(Rows(), "5|3");
+    EXPECT_EQ(m_dlg->Caption(D::kTotal), "3");
 }
 
 TEST_F(Stat1DlgTest, ModeSwitchOffersToSaveChangedData) {

@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QTest>
 
 #include "StatDlgFixture.h"
 #include "grapher/GraphModel.h"
@@ -34,7 +35,7 @@ protected:
 };
 
 TEST_F(Stat2DlgTest, Opening) {
-    EXPECT_EQ(List()->headerItem()->text(2), "Cnt");
+    EXPECT_EQ(Header(2), "Cnt");
     EXPECT_EQ(m_dlg->Caption(S::kModel), "Lin");
     for (int id : {int(S::kModel), int(S::kPlot), int(S::kR), int(S::kA), int(S::kSumXY)}) {
         EXPECT_FALSE(Enabled(id)) << id;
@@ -43,6 +44,20 @@ TEST_F(Stat2DlgTest, Opening) {
     for (int id : {S::kC, S::kX1Estimate, S::kX2Estimate}) {
         EXPECT_FALSE(Shown(id)) << id;
     }
+}
+
+TEST_F(Stat2DlgTest, TheListTakesPastedPairsWithOrWithoutCounts) {
+    QGuiApplication::clipboard()->setText("1\t2\n3\t4\t5\n");
+    QTest::keyClick(List(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Rows(), "1|2|1 3|4|5");
+    EXPECT_EQ(m_dlg->Caption(D::kTotal), "6");
+    QTest::keyClick(List(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "1\t2\t1\n3\t4\t5\n");
+    QGuiApplication::clipboard()->setText("7\n");
+    m_host.m_messageAnswers.push_back(IDOK);
+    QTest::keyClick(List(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(m_host.MessageTexts(), QStringList{"Clipboard does not hold a data list."});
+    EXPECT_EQ(Rows(), "1|2|1 3|4|5");
 }
 
 TEST_F(Stat2DlgTest, EveryValueButtonOfALine) {

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -65,14 +65,21 @@ protected:
     QString Text(int id) const { return m_dlg->template ControlAs<QLineEdit>(id)->text(); }
     bool Enabled(int id) const { return m_dlg->IsControlEnabled(id); }
     bool Shown(int id) const { return m_dlg->IsControlShown(id); }
-    QTreeWidget* List() const { return m_dlg->template ControlAs<QTreeWidget>(D::kList); }
+    QTreeView* List() const { return m_dlg->template ControlAs<QTreeView>(D::kList); }
+    QString Cell(int row, int column) const {
+        return List()->model()->index(row, column).data().toString();
+    }
+    QString Header(int column) const {
+        return List()->model()->headerData(column, Qt::Horizontal).toString();
+    }
     // The rows top to bottom, cells "|"-joined: "7|1 5|3".
     QString Rows() const {
         QStringList rows;
-        for (int i = 0; i < List()->topLevelItemCount(); ++i) {
+        const QAbstractItemModel* model = List()->model();
+        for (int i = 0; i < model->rowCount(); ++i) {
             QStringList cells;
-            for (int c = 0; c < List()->columnCount(); ++c) {
-                cells << List()->topLevelItem(i)->text(c);
+            for (int c = 0; c < model->columnCount(); ++c) {
+                cells << Cell(i, c);
             }
             rows << cells.join('|');
         }
@@ -80,14 +87,14 @@ protected:
     }
     // A cell's text as the list draws it, shortened to its column when too long.
     QString ShownCell(int row, int column) const {
-        QTreeWidget* list = List();
+        QTreeView* list = List();
         const int margin =
             list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
         return QFontMetrics(list->font())
-            .elidedText(list->topLevelItem(row)->text(column), list->textElideMode(),
+            .elidedText(Cell(row, column), list->textElideMode(),
                         list->header()->sectionSize(column) - 2 * margin);
     }
-    void Select(int row) { List()->setCurrentItem(List()->topLevelItem(row)); }
+    void Select(int row) { List()->setCurrentIndex(List()->model()->index(row, 0)); }
     void ClickHeader(int column) { emit List()->header()->sectionClicked(column); }
     QString Result() const { return m_dlg->ResultText(); }
     QString Path(const char* name) const { return QString::fromStdString((m_dir / name).string()); }

@@ -16,8 +16,8 @@ namespace {
 
 std::string Rows(const CStatList& list) {
     std::string out;
-    for (const StatRow& r : list.Rows()) {
-        out += r.x + (list.Variables() == 2 ? "," + r.y : "") + "," +
+    for (const StatRowView r : list.Rows()) {
+        out += std::string(r.x) + (list.Variables() == 2 ? "," + std::string(r.y) : "") + "," +
                CStatList::CountText(r.count) + ";";
     }
     return out;
@@ -229,6 +229,38 @@ TEST(StatFile, StreamLongerThanTheLimitIsRefused) {
     EXPECT_TRUE(ReadStatStream(file, 1, list, reason, 100));
     EXPECT_EQ(list.Size(), 20u);
     std::fclose(file);
+}
+
+}  // namespace
+
+namespace {
+
+// Data read in two pieces, cut at every byte, gives the rows it gives whole.
+TEST(StatFile, RowsDoNotDependOnWhereTheDataIsCut) {
+    const struct {
+        int variables;
+        std::string data;
+        const char* rows;
+    } cases[] = {
+        {1, "12.5\t3\r\n-1e-3\t20\r\n7 1", "12.5,3;-1e-3,20;7,1;"},
+        {2, "1.25,2.5e+1,3\r\n-4\t5\t6", "1.25,2.5e+1,3;-4,5,6;"},
+    };
+    for (const auto& c : cases) {
+        for (size_t cut = 0; cut <= c.data.size(); ++cut) {
+            std::string rows;
+            CStatReader reader(c.variables, [&](std::string_view x, std::string_view y, int n) {
+                rows += std::string(x) + (c.variables == 2 ? "," + std::string(y) : "") + "," +
+                        std::to_string(n) + ";";
+            });
+            std::string reason;
+            std::string first = c.data.substr(0, cut);  // the chunk goes before the next comes
+            ASSERT_TRUE(reader.Feed(first, reason)) << reason;
+            first.assign(first.size(), 'x');
+            ASSERT_TRUE(reader.Feed(std::string_view(c.data).substr(cut), reason)) << reason;
+            ASSERT_TRUE(reader.Finish(reason)) << reason;
+            EXPECT_EQ(rows, c.rows) << "cut at " << cut;
+        }
+    }
 }
 
 }  // namespace

@@ -9,9 +9,9 @@ namespace {
 
 std::string Column(const CStatList& list, int column) {
     std::string out;
-    for (const StatRow& r : list.Rows()) {
-        out += column == 0                            ? r.x
-               : column == 1 && list.Variables() == 2 ? r.y
+    for (const StatRowView r : list.Rows()) {
+        out += column == 0                            ? std::string(r.x)
+               : column == 1 && list.Variables() == 2 ? std::string(r.y)
                                                       : CStatList::CountText(r.count);
         out += ' ';
     }
@@ -95,6 +95,30 @@ TEST(StatList, StoredTextsKeepTheirDigitsWhateverTheDisplay) {
     for (const auto& c : cases) {
         EXPECT_EQ(CStatList::ValueText(c.v), c.text);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Edited and removed rows leave their old texts behind until they are as many as the live
+// ones; the rows read the same before and after the storage is tidied.
+TEST(StatList, RowsSurviveManyEdits) {
+    CStatList list(2);
+    for (int i = 0; i < 3; ++i) {
+        list.Append(std::to_string(i), "y" + std::to_string(i), i + 1);
+    }
+    for (int k = 0; k < 100000; ++k) {
+        list.Replace(1, StatRow{"1.234567890123e+" + std::to_string(k), "-2", 7});
+        if (k % 1000 == 0) {
+            list.Insert(0, "9", "9", 9);
+            list.Remove(0);
+        }
+    }
+    EXPECT_EQ(Column(list, 0), "0 1.234567890123e+99999 2 ");
+    EXPECT_EQ(Column(list, 1), "y0 -2 y2 ");
+    EXPECT_EQ(Column(list, 2), "1 7 3 ");
+    EXPECT_EQ(list.TotalCount(), 11);
 }
 
 }  // namespace
