@@ -200,6 +200,27 @@ int PrintFloating(char* buf, double v, int exponentPrecision, int nineRun, bool 
         return 1;
     }
     double a = std::fabs(v);
+    if (!stdio && a <= 1e12 && a == std::trunc(a)) {
+        // A whole number up to 10^12 is its "%.15g" text, the digits without a point, which is
+        // what the steps below come back with (the stdio path, the tests' reference, takes them).
+        auto n = static_cast<long long>(v);
+        char digits[16];
+        int count = 0;
+        for (unsigned long long u = n < 0 ? 0ULL - static_cast<unsigned long long>(n)
+                                          : static_cast<unsigned long long>(n);
+             u != 0; u /= 10) {
+            digits[count++] = static_cast<char>('0' + u % 10);
+        }
+        int len = 0;
+        if (n < 0) {
+            buf[len++] = '-';
+        }
+        while (count > 0) {
+            buf[len++] = digits[--count];
+        }
+        buf[len] = '\0';
+        return len;
+    }
     if (a >= 1 ? std::log10(a) > 12 : std::log10(a) < -12) {
         return PrintExpo(buf, v, exponentPrecision, stdio);
     }
