@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <clocale>
 
+#include "PrivateHome.h"
 #include "calculator/CalcDlg.h"
 #include "calculator/CalcKeypad.h"
 #include "modes/Frame.h"
@@ -86,6 +87,7 @@ BENCHMARK(BM_CalculatorDialogShown)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    const CPrivateHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");

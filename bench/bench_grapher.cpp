@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <clocale>
 
+#include "PrivateHome.h"
 #include "engine/FormulaEval.h"
 #include "grapher/GraphModel.h"
 #include "grapher/GrapherDlg.h"
@@ -147,6 +148,7 @@ BENCHMARK(BM_PlotToPaintedWindow)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)
 }  // namespace
 
 int main(int argc, char** argv) {
+    const CPrivateHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <clocale>
 
+#include "PrivateHome.h"
 #include "matrix/MatrixDlg.h"
 #include "matrix/MatrixFile.h"
 #include "modes/Frame.h"
@@ -81,6 +82,7 @@ BENCHMARK(BM_ShowMatrix10x10)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    const CPrivateHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");

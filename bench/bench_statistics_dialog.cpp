@@ -10,6 +10,7 @@
 #include <random>
 #include <string_view>
 
+#include "PrivateHome.h"
 #include "modes/Frame.h"
 #include "profile/MemoryProfile.h"
 #include "statistics/Stat2Dlg.h"
@@ -119,6 +120,7 @@ int LoadOnce(const char* path) {
 }
 
 int main(int argc, char** argv) {
+    const CPrivateHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");

@@ -722,7 +722,5 @@ void CMatrixEngine::ResultStep() {
         CopyMatrixInUse(h.text, m_matrices[3]);
         return;
     }
-    MatrixValue written;
-    WriteNumbers(h.numbers, written);
-    CopyMatrixInUse(written, m_matrices[3]);
+    WriteNumbers(h.numbers, m_matrices[3]);
 }

@@ -30,7 +30,7 @@ QString CMatrixDlg::FormatShown(double v) {
 
 // A computed cell is shown from the number it keeps, not from its shorter storage text.
 QString CMatrixDlg::ShownCell(const MatrixValue& m, int row, int col) {
-    return m.At(row, col).empty() ? QString() : FormatShown(m.Number(row, col));
+    return m.Empty(row, col) ? QString() : FormatShown(m.Number(row, col));
 }
 
 void CMatrixDlg::SetGridShape(int rows, int cols) {

@@ -1,5 +1,6 @@
 #include "matrix/MatrixNumbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -15,6 +16,68 @@ constexpr Extended kUnit = LDBL_EPSILON / 2;
 constexpr int kRefinements = 1;
 
 using Square = Extended[MAX_MATRIX_DIM][MAX_MATRIX_DIM];
+// Rows of double work are this wide, a whole number of vector registers, so that a loop over a
+// row needs no remainder and the compiler takes several columns at once.
+constexpr int kLanes = 12;
+using Rows = double[MAX_MATRIX_DIM][kLanes];
+
+// out = x y + z w, rows x inner times inner x kLanes, in double: the bounds of a product.
+__attribute__((target_clones("fma", "default"))) void ProductRows(int rows, int inner,
+                                                                  const Rows& x, const Rows& z,
+                                                                  const Rows& y, const Rows& w,
+                                                                  Rows& out) {
+    for (int i = 0; i < rows; ++i) {
+        double sum[kLanes] = {};
+        for (int t = 0; t < inner; ++t) {
+            const double a = x[i][t];
+            const double b = z[i][t];
+            for (int c = 0; c < kLanes; ++c) {
+                sum[c] += a * y[t][c] + b * w[t][c];
+            }
+        }
+        for (int c = 0; c < kLanes; ++c) {
+            out[i][c] = sum[c];
+        }
+    }
+}
+
+// A number of up to 106 bits as a double and a smaller double: an extended value splits
+// exactly into two.
+void Split(Extended v, double& high, double& low) {
+    high = static_cast<double>(v);
+    low = static_cast<double>(v - high);
+}
+
+// high + low = (ah + al) (bh + bl), rows x inner times inner x kLanes, in twice double
+// precision: each product is split exactly by a fused multiply-add and each sum by Knuth's
+// two-sum. Vector fused multiply-adds where the processor has them; the results are the same
+// either way, as every fused operation here is exact.
+__attribute__((target_clones("fma", "default"))) void ProductRows(int rows, int inner,
+                                                                  const Rows& ah, const Rows& al,
+                                                                  const Rows& bh, const Rows& bl,
+                                                                  Rows& high, Rows& low) {
+    for (int i = 0; i < rows; ++i) {
+        double sum[kLanes] = {};
+        double tail[kLanes] = {};
+        for (int t = 0; t < inner; ++t) {
+            const double a = ah[i][t];
+            const double b = al[i][t];
+            for (int c = 0; c < kLanes; ++c) {
+                const double p = a * bh[t][c];
+                const double pe = std::fma(a, bh[t][c], -p);  // a bh = p + pe
+                const double s = sum[c] + p;                  // sum + p = s + se
+                const double z = s - sum[c];
+                const double se = (sum[c] - (s - z)) + (p - z);
+                sum[c] = s;
+                tail[c] += se + pe + (a * bl[t][c] + b * (bh[t][c] + bl[t][c]));
+            }
+        }
+        for (int c = 0; c < kLanes; ++c) {
+            high[i][c] = sum[c];
+            low[i][c] = tail[c];
+        }
+    }
+}
 
 // a + b = s + e exactly.
 void TwoSum(Extended a, Extended b, Extended& s, Extended& e) {
@@ -243,6 +306,225 @@ private:
     Factorization m_order;
 };
 
+// Whether v is 0 or far enough from the ends of a double's range that the double elimination,
+// its scalings and the small halves of split numbers stay normal numbers.
+bool WithinDoubleScale(double v) {
+    v = std::fabs(v);
+    return v == 0 || (v >= 0x1p-500 && v <= 0x1p500);
+}
+
+bool WithinDoubleScale(const NumberMatrix& a) {
+    for (int i = 0; i < a.rows; ++i) {
+        for (int j = 0; j < a.cols; ++j) {
+            if (!WithinDoubleScale(static_cast<double>(a.cell[i][j].value))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The inverse's elimination in double, refined in twice double precision to extended
+// precision. Each refinement step multiplies the error by about cond(A) * 1e-16, so two steps
+// from a double solution reach extended precision for any matrix that passes the condition
+// test; the residual, in which the terms cancel to far below their size, is computed with
+// error-free products and sums. This is several times faster than eliminating in x87
+// extended arithmetic, and its result is as accurate.
+class CDoubleLu {
+public:
+    explicit CDoubleLu(const NumberMatrix& a) : m_n(a.rows) {
+        for (int i = 0; i < m_n; ++i) {
+            for (int j = 0; j < m_n; ++j) {
+                Split(a.cell[i][j].value, m_high[i][j], m_low[i][j]);
+            }
+        }
+        Equilibrate();
+    }
+
+    // False when a pivot is negligible against the largest magnitude of its column.
+    bool Factor(Factorization& f) {
+        const int n = m_n;
+        // Judged on the rows scaled alike, so that a row far from 1 hides no other row's pivot.
+        double columnMax[MAX_MATRIX_DIM] = {};
+        for (int i = 0; i < n; ++i) {
+            f.order[i] = i;
+            for (int j = 0; j < n; ++j) {
+                m_lu[i][j] = m_high[i][j];
+                columnMax[j] = std::max(columnMax[j], std::fabs(m_lu[i][j] * m_row[i]));
+            }
+        }
+        f.sign = 1;
+        for (int k = 0; k < n; ++k) {
+            int p = k;
+            for (int i = k + 1; i < n; ++i) {
+                if (std::fabs(m_lu[i][k]) > std::fabs(m_lu[p][k])) {
+                    p = i;
+                }
+            }
+            if (!(std::fabs(m_lu[p][k] * m_row[f.order[p]]) > n * DBL_EPSILON * columnMax[k])) {
+                f.sign = 0;
+                return false;
+            }
+            if (p != k) {
+                std::swap(m_lu[p], m_lu[k]);
+                std::swap(f.order[p], f.order[k]);
+                f.sign = -f.sign;
+            }
+            for (int i = k + 1; i < n; ++i) {
+                const double l = m_lu[i][k] / m_lu[k][k];
+                m_lu[i][k] = l;
+                for (int j = k + 1; j < n; ++j) {
+                    m_lu[i][j] -= l * m_lu[k][j];
+                }
+            }
+        }
+        m_order = f;
+        return true;
+    }
+
+    // The columns of A^-1, refined; correction receives the last step's change of each cell.
+    void Inverse(Square& x, Square& correction) const {
+        const int n = m_n;
+        Rows unit = {};
+        for (int i = 0; i < n; ++i) {
+            unit[i][i] = 1;
+        }
+        Rows high;
+        Rows low = {};
+        Rows change;
+        Solve(unit, high);
+        for (int step = 0; step < 2; ++step) {
+            Rows residual;
+            Residual(high, low, residual);
+            Solve(residual, change);
+            for (int i = 0; i < n; ++i) {
+                for (int j = 0; j < n; ++j) {
+                    const Extended v = Extended{high[i][j]} + low[i][j] + change[i][j];
+                    x[i][j] = v;
+                    correction[i][j] = change[i][j];
+                    Split(v, high[i][j], low[i][j]);
+                }
+            }
+        }
+    }
+
+    // Singular or too ill-conditioned for double precision: 1 / (|S|1 |S^-1|1) of the
+    // equilibrated matrix S = R A C, from the inverse of A, is below the rounding unit.
+    bool IllConditioned(const Square& inverse) const {
+        const int n = m_n;
+        double normS = 0;
+        double normInverse = 0;
+        for (int j = 0; j < n; ++j) {
+            double s = 0;
+            double t = 0;
+            for (int i = 0; i < n; ++i) {
+                s += std::fabs(m_row[i] * m_high[i][j] * m_col[j]);
+                t += std::fabs(static_cast<double>(inverse[i][j]) / (m_col[i] * m_row[j]));
+            }
+            normS = std::max(normS, s);
+            normInverse = std::max(normInverse, t);
+        }
+        return !(1 / (normS * normInverse) >= DBL_EPSILON);
+    }
+
+private:
+    // Row then column scaling by powers of two, as for the extended elimination.
+    void Equilibrate() {
+        const int n = m_n;
+        for (int i = 0; i < n; ++i) {
+            double big = 0;
+            for (int j = 0; j < n; ++j) {
+                big = std::max(big, std::fabs(m_high[i][j]));
+            }
+            m_row[i] = big > 0 ? std::ldexp(1.0, -std::ilogb(big) - 1) : 1;
+        }
+        for (int j = 0; j < n; ++j) {
+            double big = 0;
+            for (int i = 0; i < n; ++i) {
+                big = std::max(big, std::fabs(m_row[i] * m_high[i][j]));
+            }
+            m_col[j] = big > 0 ? std::ldexp(1.0, -std::ilogb(big) - 1) : 1;
+        }
+    }
+
+    // x = A^-1 b for all columns of b at once, b given in the rows of A.
+    void Solve(const Rows& b, Rows& x) const {
+        const int n = m_n;
+        for (int i = 0; i < n; ++i) {
+            for (int c = 0; c < kLanes; ++c) {
+                x[i][c] = b[m_order.order[i]][c];
+            }
+            for (int j = 0; j < i; ++j) {
+                const double l = m_lu[i][j];
+                for (int c = 0; c < kLanes; ++c) {
+                    x[i][c] -= l * x[j][c];
+                }
+            }
+        }
+        for (int i = n - 1; i >= 0; --i) {
+            for (int j = i + 1; j < n; ++j) {
+                const double u = m_lu[i][j];
+                for (int c = 0; c < kLanes; ++c) {
+                    x[i][c] -= u * x[j][c];
+                }
+            }
+            const double d = m_lu[i][i];
+            for (int c = 0; c < kLanes; ++c) {
+                x[i][c] /= d;
+            }
+        }
+    }
+
+    // I - A X with A and X each a double plus a smaller double, as if computed exactly and
+    // then rounded to double.
+    void Residual(const Rows& high, const Rows& low, Rows& r) const {
+        Rows ph;
+        Rows pl;
+        ProductRows(m_n, m_n, m_high, m_low, high, low, ph, pl);
+        for (int i = 0; i < m_n; ++i) {
+            for (int c = 0; c < kLanes; ++c) {
+                // Exact where the product is near 1 or the unit is 0; one rounding then.
+                r[i][c] = ((i == c ? 1.0 : 0.0) - ph[i][c]) - pl[i][c];
+            }
+        }
+    }
+
+    int m_n;
+    Rows m_high = {};
+    Rows m_low = {};
+    Rows m_lu = {};
+    double m_row[MAX_MATRIX_DIM] = {};
+    double m_col[MAX_MATRIX_DIM] = {};
+    Factorization m_order;
+};
+
+// The product in x87 extended arithmetic, for cells near the ends of a double's range.
+NumericOutcome MultiplyExtended(const NumberMatrix& a, const NumberMatrix& b, NumberMatrix& out) {
+    // out may be a or b.
+    NumberMatrix p;
+    Shape(p, a.rows, b.cols);
+    const Extended gamma = a.cols * kUnit;
+    for (int i = 0; i < a.rows; ++i) {
+        for (int j = 0; j < b.cols; ++j) {
+            Extended sum = 0;
+            Extended magnitude = 0;
+            Extended error = 0;
+            for (int t = 0; t < a.cols; ++t) {
+                const Quantity& x = a.cell[i][t];
+                const Quantity& y = b.cell[t][j];
+                const Extended xy = x.value * y.value;
+                sum += xy;
+                magnitude += std::fabs(xy);
+                error += std::fabs(x.value) * y.error + x.error * std::fabs(y.value) +
+                         Extended{x.error} * y.error;
+            }
+            p.cell[i][j] = Quantity{sum, Bound(error + gamma * magnitude)};
+        }
+    }
+    out = p;
+    return AllInRange(out) ? NumericOutcome::kDone : NumericOutcome::kOutOfRange;
+}
+
 }  // namespace
 
 Quantity TextQuantity(std::string_view text) {
@@ -303,9 +585,7 @@ void WriteNumbers(const NumberMatrix& from, MatrixValue& to) {
     to.cols = from.cols;
     for (int r = 0; r < from.rows; ++r) {
         for (int c = 0; c < from.cols; ++c) {
-            const Extended number = ResultNumber(from.cell[r][c]);
-            to.At(r, c) = FormatCellNumber(static_cast<double>(number));
-            to.KeepNumber(r, c, number);
+            to.SetNumber(r, c, ResultNumber(from.cell[r][c]));
         }
     }
 }
@@ -323,29 +603,58 @@ NumericOutcome AddNumbers(const NumberMatrix& a, const NumberMatrix& b, bool dif
 }
 
 NumericOutcome MultiplyNumbers(const NumberMatrix& a, const NumberMatrix& b, NumberMatrix& out) {
-    // out may be a or b.
-    NumberMatrix p;
-    Shape(p, a.rows, b.cols);
-    const Extended gamma = a.cols * kUnit;
-    for (int i = 0; i < a.rows; ++i) {
-        for (int j = 0; j < b.cols; ++j) {
-            Extended sum = 0;
-            Extended magnitude = 0;
-            Extended error = 0;
-            for (int t = 0; t < a.cols; ++t) {
-                const Quantity& x = a.cell[i][t];
-                const Quantity& y = b.cell[t][j];
-                const Extended xy = x.value * y.value;
-                sum += xy;
-                magnitude += std::fabs(xy);
-                error += std::fabs(x.value) * y.error + x.error * std::fabs(y.value) +
-                         Extended{x.error} * y.error;
-            }
-            p.cell[i][j] = Quantity{sum, Bound(error + gamma * magnitude)};
+    const int rows = a.rows;
+    const int inner = a.cols;
+    const int cols = b.cols;
+    const double gamma = inner * static_cast<double>(kUnit);
+    // The sums in twice double precision, then rounded once to extended. The bounds need no
+    // extended precision: |x| e_y + e_x |y| + e_x e_y + gamma |x y| summed in double, as
+    // |x| (e_y + gamma |y|) + e_x (|y| + e_y).
+    Rows ah;
+    Rows al;
+    Rows am;
+    Rows ae;
+    Rows bh = {};
+    Rows bl = {};
+    Rows bg = {};
+    Rows bs = {};
+    bool scaled = true;
+    for (int i = 0; i < rows; ++i) {
+        for (int t = 0; t < inner; ++t) {
+            Split(a.cell[i][t].value, ah[i][t], al[i][t]);
+            scaled = scaled && WithinDoubleScale(ah[i][t]);
+            am[i][t] = std::fabs(ah[i][t]);
+            ae[i][t] = a.cell[i][t].error;
         }
     }
-    out = p;
-    return AllInRange(out) ? NumericOutcome::kDone : NumericOutcome::kOutOfRange;
+    for (int t = 0; t < inner; ++t) {
+        for (int j = 0; j < cols; ++j) {
+            Split(b.cell[t][j].value, bh[t][j], bl[t][j]);
+            scaled = scaled && WithinDoubleScale(bh[t][j]);
+            const double m = std::fabs(bh[t][j]);
+            const double e = b.cell[t][j].error;
+            bg[t][j] = e + gamma * m;
+            bs[t][j] = m + e;
+        }
+    }
+    if (!scaled) {
+        return MultiplyExtended(a, b, out);
+    }
+    Rows high;
+    Rows low;
+    Rows bound;
+    ProductRows(rows, inner, ah, al, bh, bl, high, low);
+    ProductRows(rows, inner, am, ae, bg, bs, bound);
+    // out may be a or b: neither is read from here on.
+    Shape(out, rows, cols);
+    bool inRange = true;
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < cols; ++j) {
+            out.cell[i][j] = Quantity{Extended{high[i][j]} + low[i][j], bound[i][j]};
+            inRange = inRange && InRange(out.cell[i][j]);
+        }
+    }
+    return inRange ? NumericOutcome::kDone : NumericOutcome::kOutOfRange;
 }
 
 NumericOutcome PowerNumbers(const NumberMatrix& a, int64_t k, NumberMatrix& out,
@@ -430,15 +739,26 @@ NumericOutcome InvertNumbers(const NumberMatrix& a, NumberMatrix& out, Factoriza
     if (!AllInRange(a)) {
         return NumericOutcome::kOutOfRange;
     }
-    CPivotedLu lu(a);
-    if (!lu.Factor(f)) {
-        return NumericOutcome::kSingular;
-    }
     Square x;
     Square correction = {};
-    lu.Inverse(x, &correction, kRefinements);
-    if (lu.IllConditioned(x)) {
-        return NumericOutcome::kSingular;
+    if (WithinDoubleScale(a)) {
+        CDoubleLu lu(a);
+        if (!lu.Factor(f)) {
+            return NumericOutcome::kSingular;
+        }
+        lu.Inverse(x, correction);
+        if (lu.IllConditioned(x)) {
+            return NumericOutcome::kSingular;
+        }
+    } else {
+        CPivotedLu lu(a);
+        if (!lu.Factor(f)) {
+            return NumericOutcome::kSingular;
+        }
+        lu.Inverse(x, &correction, kRefinements);
+        if (lu.IllConditioned(x)) {
+            return NumericOutcome::kSingular;
+        }
     }
     // First order, the error of the input E moves the inverse by X E X; with the last
     // correction this is the estimate each cell is judged by.

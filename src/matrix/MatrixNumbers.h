@@ -46,7 +46,7 @@ struct NumberMatrix {
 // The cells of a matrix as numbers: a cell keeps its number from the evaluation that wrote it,
 // any other is read from its text.
 void ReadNumbers(const MatrixValue& from, NumberMatrix& to);
-// The cells as the calculator stores them: each shown number with its text.
+// The cells as the calculator stores them: each shown number, its text written when read.
 void WriteNumbers(const NumberMatrix& from, MatrixValue& to);
 
 // How a numeric step ended.

@@ -1,10 +1,17 @@
 #include "matrix/MatrixValue.h"
 
 #include "format/CellNumber.h"
+#include "matrix/MatrixFile.h"
 
 double MatrixValue::Number(int r, int c) const {
     long double kept = 0;
     return KeptNumber(r, c, kept) ? static_cast<double>(kept) : ParseCellNumber(At(r, c));
+}
+
+void MatrixValue::WriteText(size_t i) const {
+    cell[i] = FormatCellNumber(static_cast<double>(number[i]));
+    numberText[i] = cell[i];
+    unwritten[i] = false;
 }
 
 bool IsComplete(const MatrixValue& m) {
@@ -13,7 +20,7 @@ bool IsComplete(const MatrixValue& m) {
     }
     for (int r = 0; r < m.rows; ++r) {
         for (int c = 0; c < m.cols; ++c) {
-            if (m.At(r, c).empty()) {
+            if (m.Empty(r, c)) {
                 return false;
             }
         }
@@ -29,8 +36,12 @@ void CopyMatrixInUse(const MatrixValue& from, MatrixValue& to) {
     to.cols = from.cols;
     for (int r = 0; r < from.rows && r < MAX_MATRIX_DIM; ++r) {
         for (int c = 0; c < from.cols && c < MAX_MATRIX_DIM; ++c) {
-            to.At(r, c) = from.At(r, c);
             long double kept = 0;
+            if (from.KeptNumber(r, c, kept) && from.unwritten[from.Index(r, c)]) {
+                to.SetNumber(r, c, kept);
+                continue;
+            }
+            to.SetText(r, c, from.At(r, c));
             if (from.KeptNumber(r, c, kept)) {
                 to.KeepNumber(r, c, kept);
             } else {

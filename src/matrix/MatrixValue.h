@@ -16,23 +16,33 @@ struct MatrixValue {
 
     int32_t rows = 0;
     int32_t cols = 0;
-    std::array<std::string, kCells> cell;
-    std::array<long double, kCells> number{};    // in extended precision, as computed
-    std::array<std::string, kCells> numberText;  // the text number was written as
 
-    std::string& At(int r, int c) { return cell[Index(r, c)]; }
-    const std::string& At(int r, int c) const { return cell[Index(r, c)]; }
+    // A cell given only its number gets its text when the text is first read.
+    std::string& At(int r, int c) { return Text(Index(r, c)); }
+    const std::string& At(int r, int c) const { return Text(Index(r, c)); }
 
     // Records value as the number of the cell's present text.
     void KeepNumber(int r, int c, long double value) {
-        number[Index(r, c)] = value;
-        numberText[Index(r, c)] = cell[Index(r, c)];
+        const size_t i = Index(r, c);
+        Text(i);
+        number[i] = value;
+        numberText[i] = cell[i];
     }
-    void ForgetNumber(int r, int c) { numberText[Index(r, c)].clear(); }
+    // The cell becomes value, its text the storage form of value.
+    void SetNumber(int r, int c, long double value) {
+        const size_t i = Index(r, c);
+        number[i] = value;
+        unwritten[i] = true;
+    }
+    void ForgetNumber(int r, int c) {
+        const size_t i = Index(r, c);
+        Text(i);
+        numberText[i].clear();
+    }
     // The kept number, when the cell still holds the text it was written as.
     bool KeptNumber(int r, int c, long double& value) const {
         const size_t i = Index(r, c);
-        if (cell[i].empty() || cell[i] != numberText[i]) {
+        if (!unwritten[i] && (cell[i].empty() || cell[i] != numberText[i])) {
             return false;
         }
         value = number[i];
@@ -40,9 +50,35 @@ struct MatrixValue {
     }
     // The kept number, else the text read as a number.
     double Number(int r, int c) const;
+    // Whether the cell has a text or a number to write one from.
+    bool Empty(int r, int c) const {
+        const size_t i = Index(r, c);
+        return !unwritten[i] && cell[i].empty();
+    }
+
+    friend void CopyMatrixInUse(const MatrixValue& from, MatrixValue& to);
 
 private:
     static size_t Index(int r, int c) { return static_cast<size_t>(r * MAX_MATRIX_DIM + c); }
+    // Formatting a computed cell's text is most of what writing a result costs, and most
+    // results are read as numbers again or shown in part, so it waits until it is needed.
+    std::string& Text(size_t i) const {
+        if (unwritten[i]) {
+            WriteText(i);
+        }
+        return cell[i];
+    }
+    void WriteText(size_t i) const;
+    void SetText(int r, int c, const std::string& text) {
+        const size_t i = Index(r, c);
+        unwritten[i] = false;
+        cell[i] = text;
+    }
+
+    mutable std::array<std::string, kCells> cell;
+    std::array<long double, kCells> number{};            // in extended precision, as computed
+    mutable std::array<std::string, kCells> numberText;  // the text number was written as
+    mutable std::array<bool, kCells> unwritten{};        // the text is still to be written
 };
 
 // No cell inside rows x cols is empty (and the size is a valid one).
