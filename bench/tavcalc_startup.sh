@@ -2,7 +2,10 @@
 # Start-up of tavcalc as scripts meet it: whole processes of `tavcalc 1+1`, beside `bc -l` on a
 # file holding 1+1 and `python3 -c 'print(1+1)'`, runs interleaved (A B C A B C ...), the
 # median wall time of RUNS (200) runs each after 5 warm-up rounds, the median peak memory of 5
-# runs under /usr/bin/time, and the ratios of the medians. The machine's load is printed with the figures.
+# runs under /usr/bin/time, and the ratios of the medians. The machine's load is printed with the
+# figures. The peers are the distribution's: /usr/bin/python3 (PYTHON3 chooses another; a version
+# manager's shim would add a shell script's start to every run); bc is left out when it is not
+# installed.
 #   bench/tavcalc_startup.sh [tavcalc] [another tavcalc to compare, e.g. an older build]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,12 +14,17 @@ trap 'rm -rf "$work"' EXIT
 echo "1+1" >"$work/one.bc"
 mkdir -p "$work/config"
 export XDG_CONFIG_HOME=$work/config HOME=$work
-RUNS=${RUNS:-200} python3 - "$work/one.bc" "${1:-$root/build/src/cli/tavcalc}" ${2:+"$2"} <<'PY'
-import os, statistics, subprocess, sys, time
+python3=${PYTHON3:-/usr/bin/python3}
+[[ -x $python3 ]] || python3=python3
+RUNS=${RUNS:-200} PEER_PYTHON3=$python3 python3 - "$work/one.bc" "${1:-$root/build/src/cli/tavcalc}" ${2:+"$2"} <<'PY'
+import os, shutil, statistics, subprocess, sys, time
 bc_file, programs = sys.argv[1], sys.argv[2:]
 runs = int(os.environ["RUNS"])
 commands = [(p, [p, "1+1"]) for p in programs]
-commands += [("bc -l", ["bc", "-l", bc_file]), ("python3 -c", ["python3", "-c", "print(1+1)"])]
+peers = [("python3 -c", [os.environ["PEER_PYTHON3"], "-c", "print(1+1)"])]
+if shutil.which("bc"):
+    peers.insert(0, ("bc -l", ["bc", "-l", bc_file]))
+commands += peers
 wall = {name: [] for name, _ in commands}
 peak = {name: [] for name, _ in commands}
 devnull = os.open(os.devnull, os.O_RDWR)
@@ -41,6 +49,6 @@ medians = {name: statistics.median(wall[name]) for name in wall}
 for name in wall:
     print(f"  {name:40s} median {medians[name]:7.2f} ms  peak {statistics.median(peak[name]):6.1f} MB")
 first = commands[0][0]
-for other in ("bc -l", "python3 -c") + tuple(p for p in programs[1:]):
+for other in tuple(name for name, _ in peers) + tuple(p for p in programs[1:]):
     print(f"  {os.path.basename(first)} / {other}: {medians[first] / medians[other]:.2f} x")
 PY

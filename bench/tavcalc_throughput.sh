@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Lines per second through a pipe: 1,000,000 short lines (ten expressions such as 1+2, 7/2,
-# 0.1+0.2) piped into tavcalc and into `bc -l`, runs interleaved, median of RUNS (5).
+# 0.1+0.2) piped into tavcalc and into `bc -l` (left out when bc is not installed), runs
+# interleaved, median of RUNS (5). The machine's load is printed with the figures.
 # Usage: bench/tavcalc_throughput.sh [tavcalc] [another tavcalc to compare, e.g. an older build]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +20,8 @@ export XDG_CONFIG_HOME=$work HOME=$work
 declare -A times
 names=()
 for p in "${programs[@]}"; do names+=("$p"); done
-names+=("bc -l")
+command -v bc >/dev/null && names+=("bc -l")
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) processors"
 for ((run = 0; run < runs; run++)); do
     for name in "${names[@]}"; do
         start=$(date +%s%N)

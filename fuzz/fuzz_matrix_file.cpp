@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "matrix/MatrixFile.h"
 
@@ -28,9 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (m.rows < 1 || m.rows > 10 || m.cols < 1 || m.cols > 10) {
                 __builtin_trap();
             }
-            for (const std::string& cell : m.cell) {
-                if (options.maxValueLength != 0 && cell.size() > options.maxValueLength) {
-                    __builtin_trap();
+            for (int r = 0; r < MAX_MATRIX_DIM; ++r) {
+                for (int c = 0; c < MAX_MATRIX_DIM; ++c) {
+                    const std::string& cell = std::as_const(m).At(r, c);
+                    if (options.maxValueLength != 0 && cell.size() > options.maxValueLength) {
+                        __builtin_trap();
+                    }
                 }
             }
         } else if (m.rows != 1 || m.cols != 1 || m.At(0, 0) != "x") {

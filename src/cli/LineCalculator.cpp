@@ -6,6 +6,7 @@
 #include "engine/CalcEngine.h"
 #include "macros/MacroExpansion.h"
 #include "macros/MacroStore.h"
+#include "modes/ModeText.h"
 
 CLineCalculator::CLineCalculator(IProfile* store)
     : m_format(FormatVariants::Calculator()), m_store(store) {}
@@ -16,15 +17,12 @@ std::string CLineCalculator::Calculate(std::string expression, bool& ok) {
 
 std::string CLineCalculator::CalculateText(char* text, size_t length, bool& ok) {
     ok = false;
-    size_t first = 0;
-    while (first < length && text[first] == ' ') {
-        ++first;
-    }
-    if (first == length) {
+    const std::string_view line = WithoutLeadingBlanks(std::string_view(text, length));
+    if (line.empty()) {
         return "Expression is null.";
     }
-    text += first;
-    length -= first;
+    text += length - line.size();
+    length = line.size();
 
     const std::string_view view(text, length);
     if (m_store != nullptr && view.find("M:") != std::string_view::npos) {

@@ -8,6 +8,7 @@
 #include "format/NumberFormat.h"
 #include "grapher/GraphGeometry.h"
 #include "grapher/GraphModel.h"
+#include "modes/ModeText.h"
 #include "profile/Profile.h"
 
 namespace {
@@ -36,12 +37,6 @@ std::string Suffix(const std::string& path) {
         c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
     return suffix;
-}
-
-// The equation as the grapher's list holds it: leading blanks removed.
-std::string WithoutLeadingBlanks(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
 }
 
 // How the grapher names an equation that does not parse: long texts are cut short.
@@ -129,7 +124,8 @@ int PreparePlot(IProfile& store, const CliRequest& r, std::unique_ptr<CGraphMode
     }
     model = std::make_unique<CGraphModel>();
     for (size_t k = 0; k < r.words.size(); ++k) {
-        const std::string text = WithoutLeadingBlanks(r.words[k]);
+        // The equation as the grapher's list holds it.
+        const std::string text(WithoutLeadingBlanks(r.words[k]));
         if (text.empty()) {
             err = "Equation is null.";
             return kExitFailed;

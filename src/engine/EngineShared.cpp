@@ -1,8 +1,10 @@
 #include "engine/EngineShared.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <system_error>
 
@@ -349,7 +351,7 @@ constexpr std::string_view kIntegerOperators = "+-*/<>aoxyn()";
 constexpr SyntaxRule kOtherOperator = {0, {true, nullptr, ""}, {false, nullptr, ""}};
 
 // A plain loop: the lists are a few characters, and this runs for every token of every line.
-bool Lists(const char* list, char key) {
+constexpr bool Lists(const char* list, char key) {
     for (; list != nullptr && *list != '\0'; ++list) {
         if (*list == key) {
             return true;
@@ -358,29 +360,91 @@ bool Lists(const char* list, char key) {
     return false;
 }
 
-bool NeighbourFits(const NeighbourRule& rule, const CalcToken* neighbour) {
+// A set of characters, one bit each, so that a check is one look-up.
+struct CharSet {
+    std::array<uint64_t, 4> bits{};
+    constexpr void Add(char c) {
+        const auto u = static_cast<unsigned char>(c);
+        bits[u / 64] |= uint64_t{1} << (u % 64);
+    }
+    constexpr bool Has(char c) const {
+        const auto u = static_cast<unsigned char>(c);
+        return ((bits[u / 64] >> (u % 64)) & 1) != 0;
+    }
+};
+
+constexpr CharSet SetOf(std::string_view chars) {
+    CharSet set;
+    for (char c : chars) {
+        set.Add(c);
+    }
+    return set;
+}
+
+// A NeighbourRule's lists read once: the neighbours it lets stand on its side.
+struct NeighbourSet {
+    bool edge = false;
+    CharSet fits;
+};
+
+constexpr NeighbourSet SetOf(const NeighbourRule& rule) {
+    NeighbourSet set{rule.edge, {}};
+    for (int u = 0; u < 256; ++u) {
+        const char key = static_cast<char>(u);
+        if (rule.allowed != nullptr ? Lists(rule.allowed, key) : !Lists(rule.denied, key)) {
+            set.fits.Add(key);
+        }
+    }
+    return set;
+}
+
+struct SyntaxSets {
+    NeighbourSet before, after;
+};
+
+constexpr SyntaxSets SetsOf(const SyntaxRule& rule) {
+    return {SetOf(rule.before), SetOf(rule.after)};
+}
+
+constexpr auto kSyntaxSets = [] {
+    std::array<SyntaxSets, std::size(kSyntaxRules)> sets{};
+    for (size_t i = 0; i < sets.size(); ++i) {
+        sets[i] = SetsOf(kSyntaxRules[i]);
+    }
+    return sets;
+}();
+constexpr SyntaxSets kOtherOperatorSets = SetsOf(kOtherOperator);
+
+// The rule of each token key (an operator, '#' for a number), -1 for none.
+constexpr auto kRuleIndex = [] {
+    std::array<int8_t, 256> index{};
+    index.fill(-1);
+    for (size_t i = std::size(kSyntaxRules); i-- > 0;) {
+        index[static_cast<unsigned char>(kSyntaxRules[i].op)] = static_cast<int8_t>(i);
+    }
+    return index;
+}();
+
+constexpr CharSet kDecimalOperatorSet = SetOf(kDecimalOperators);
+constexpr CharSet kIntegerOperatorSet = SetOf(kIntegerOperators);
+
+bool NeighbourFits(const NeighbourSet& rule, const CalcToken* neighbour) {
     if (neighbour == nullptr) {
         return rule.edge;
     }
-    const char key = neighbour->isNumber == 1 ? '#' : neighbour->op;
-    return rule.allowed != nullptr ? Lists(rule.allowed, key) : !Lists(rule.denied, key);
+    return rule.fits.Has(neighbour->isNumber == 1 ? '#' : neighbour->op);
 }
 
-const SyntaxRule* RuleOf(const CalcToken& t, std::string_view operators) {
+const SyntaxSets* RuleOf(const CalcToken& t, const CharSet& operators) {
     const char key = t.isNumber == 1 ? '#' : t.op;
-    if (key != '#' &&
-        (key == 0 || std::find(operators.begin(), operators.end(), key) == operators.end())) {
-        return t.priority == TokenPriority::kOperator ? &kOtherOperator : nullptr;
+    if (key != '#' && (key == 0 || !operators.Has(key))) {
+        return t.priority == TokenPriority::kOperator ? &kOtherOperatorSets : nullptr;
     }
-    for (const SyntaxRule& rule : kSyntaxRules) {
-        if (rule.op == key) {
-            return &rule;
-        }
-    }
-    return nullptr;
+    const int i = kRuleIndex[static_cast<unsigned char>(key)];
+    return i < 0 ? nullptr : &kSyntaxSets[static_cast<size_t>(i)];
 }
 
-int CheckSyntax(const CalcToken* tokens, int32_t count, std::string_view operators,
+int CheckSyntax(const CalcToken* tokens, int32_t count, const CharSet& operators,
                 bool formulaRules) {
     if (!ParenthesesMatch(tokens, count)) {
         return static_cast<int>(EngineError::kParentheses);
@@ -390,7 +454,7 @@ int CheckSyntax(const CalcToken* tokens, int32_t count, std::string_view operato
         const CalcToken& t = tokens[i];
         const CalcToken* prev = i > 0 ? &tokens[i - 1] : nullptr;
         const CalcToken* next = i < count - 1 ? &tokens[i + 1] : nullptr;
-        const SyntaxRule* rule = RuleOf(t, operators);
+        const SyntaxSets* rule = RuleOf(t, operators);
         if (rule == nullptr) {
             continue;
         }
@@ -424,11 +488,11 @@ bool ParenthesesMatch(const CalcToken* tokens, int32_t count) {
 }
 
 int CheckDecimalSyntax(const CalcToken* tokens, int32_t count, bool formulaRules) {
-    return CheckSyntax(tokens, count, kDecimalOperators, formulaRules);
+    return CheckSyntax(tokens, count, kDecimalOperatorSet, formulaRules);
 }
 
 int CheckIntegerSyntax(const CalcToken* tokens, int32_t count) {
-    return CheckSyntax(tokens, count, kIntegerOperators, false);
+    return CheckSyntax(tokens, count, kIntegerOperatorSet, false);
 }
 
 }  // namespace engine_shared

@@ -68,8 +68,13 @@ void AppendUtf8(std::string& out, unsigned cp) {
 
 size_t NarrowTextInPlace(char* text, size_t length) {
     auto* bytes = reinterpret_cast<unsigned char*>(text);
-    size_t out = 0;
-    for (size_t i = 0; i < length;) {
+    // ASCII before the first wider character stays where it is.
+    size_t i = 0;
+    while (i < length && bytes[i] < 0x80) {
+        ++i;
+    }
+    size_t out = i;
+    while (i < length) {
         if (bytes[i] < 0x80) {
             text[out++] = text[i++];
             continue;

@@ -200,6 +200,27 @@ int PrintFloating(char* buf, double v, int exponentPrecision, int nineRun, bool 
         return 1;
     }
     double a = std::fabs(v);
+    if (!stdio && a <= 1e12 && a == std::trunc(a)) {
+        // A whole number up to 10^12 is its "%.15g" text, the digits without a point, which is
+        // what the steps below come back with (the stdio path, the tests' reference, takes them).
+        auto n = static_cast<long long>(v);
+        char digits[16];
+        int count = 0;
+        for (unsigned long long u = n < 0 ? 0ULL - static_cast<unsigned long long>(n)
+                                          : static_cast<unsigned long long>(n);
+             u != 0; u /= 10) {
+            digits[count++] = static_cast<char>('0' + u % 10);
+        }
+        int len = 0;
+        if (n < 0) {
+            buf[len++] = '-';
+        }
+        while (count > 0) {
+            buf[len++] = digits[--count];
+        }
+        buf[len] = '\0';
+        return len;
+    }
     if (a >= 1 ? std::log10(a) > 12 : std::log10(a) < -12) {
         return PrintExpo(buf, v, exponentPrecision, stdio);
     }
@@ -209,6 +230,16 @@ int PrintFloating(char* buf, double v, int exponentPrecision, int nineRun, bool 
     char g[32];
     const int glen = stdio ? std::snprintf(g, sizeof g, "%.15g", v)
                            : Chars(g, sizeof g, v, std::chars_format::general, 15);
+    if (!stdio && std::memchr(g, 'e', static_cast<size_t>(glen)) == nullptr) {
+        // AutoDecimalsOf's first answer, taken before the text is read back for the others.
+        const void* dot = std::memchr(g, '.', static_cast<size_t>(glen));
+        const size_t decimals =
+            dot == nullptr ? 0 : static_cast<size_t>(g + glen - static_cast<const char*>(dot) - 1);
+        if (decimals < 12) {
+            std::memcpy(buf, g, static_cast<size_t>(glen) + 1);
+            return glen;
+        }
+    }
     const double r = ReadDouble(g, static_cast<size_t>(glen), stdio);
     bool fromText = false;
     int decimals = AutoDecimalsOf(r, g, nineRun, &fromText, stdio);

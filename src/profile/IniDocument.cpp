@@ -1,140 +1,164 @@
 #include "profile/IniDocument.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "profile/Profile.h"
 
 namespace {
 
-// The file's text is worked on in UTF-16 units, as the ini format's escapes ("%UXXXX", "\\xXXXX")
-// count them.
+// The file is UTF-8; names and values are escaped per UTF-16 unit, as QSettings' ini format
+// does, so the text is worked on in UTF-16.
 using Text = std::u16string;
+using TextView = std::u16string_view;
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-// UTF-8 to UTF-16; a byte sequence that is no character is one U+FFFD. error tells whether there
-// was one. A leading U+FEFF stays a character.
-Text FromUtf8(std::string_view bytes, bool* error = nullptr) {
+// UTF-8 to UTF-16; a leading U+FEFF stays a character, so that a name or value that starts
+// with one comes back the same. Each byte that does not belong to a well-formed sequence
+// (overlong forms, surrogates and values beyond U+10FFFF included) reads as U+FFFD and sets
+// bad. A sequence cut short by the end of bytes is left out, as QSettings' reader and writer
+// leave it; it sets bad only with cutIsBad.
+Text FromUtf8(std::string_view bytes, bool* bad = nullptr, bool cutIsBad = false) {
     Text out;
     out.reserve(bytes.size());
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     for (size_t i = 0; i < n;) {
-        const unsigned char c = b[i];
-        if (c < 0x80) {
-            out += static_cast<char16_t>(c);
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out += static_cast<char16_t>(b);
             ++i;
             continue;
         }
-        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-        char32_t cp = length == 4 ? c & 0x07 : length == 3 ? c & 0x0F : c & 0x1F;
-        size_t k = 1;
-        for (; length != 0 && k < length && i + k < n; ++k) {
-            const unsigned char t = b[i + k];
-            // The second byte's range excludes overlong forms, surrogates and values past U+10FFFF.
-            const unsigned char low = k == 1 && c == 0xE0   ? 0xA0
-                                      : k == 1 && c == 0xF0 ? 0x90
-                                                            : 0x80;
-            const unsigned char high = k == 1 && c == 0xED   ? 0x9F
-                                       : k == 1 && c == 0xF4 ? 0x8F
-                                                             : 0xBF;
-            if (t < low || t > high) {
+        const int more = b >= 0xF0 && b <= 0xF4 ? 3
+                         : b >= 0xE0            ? (b <= 0xEF ? 2 : -1)
+                         : b >= 0xC2            ? 1
+                                                : -1;
+        char32_t v = more == 1 ? b & 0x1F : more == 2 ? b & 0x0F : b & 0x07;
+        if (more > 0 && i + static_cast<size_t>(more) >= n) {
+            bool cut = true;
+            for (size_t k = i + 1; k < n; ++k) {
+                cut = cut && (static_cast<unsigned char>(bytes[k]) & 0xC0) == 0x80;
+            }
+            if (cut) {
+                if (cutIsBad && bad != nullptr) {
+                    *bad = true;
+                }
                 break;
             }
-            cp = (cp << 6) | (t & 0x3F);
         }
-        if (length == 0 || c > 0xF4 || k < length) {
+        bool ok = more > 0 && i + static_cast<size_t>(more) < n;
+        for (int k = 1; ok && k <= more; ++k) {
+            const auto c = static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]);
+            ok = (c & 0xC0) == 0x80;
+            v = (v << 6) | (c & 0x3F);
+        }
+        ok = ok && !(more == 2 && v < 0x800) && !(more == 3 && (v < 0x10000 || v > 0x10FFFF)) &&
+             !(v >= 0xD800 && v <= 0xDFFF);
+        if (!ok) {
             out += kReplacement;
-            if (error != nullptr) {
-                *error = true;
+            if (bad != nullptr) {
+                *bad = true;
             }
-            i += length == 0 ? 1 : k;
+            ++i;
             continue;
         }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        if (v >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((v - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((v - 0x10000) & 0x3FF));
         } else {
-            out += static_cast<char16_t>(cp);
+            out += static_cast<char16_t>(v);
         }
-        i += length;
+        i += static_cast<size_t>(more) + 1;
     }
     return out;
 }
 
-// UTF-16 to UTF-8; a lone surrogate is U+FFFD.
-std::string ToUtf8(const Text& text) {
+// UTF-16 to UTF-8; a surrogate without its partner becomes U+FFFD.
+std::string ToUtf8(TextView text) {
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = kReplacement;
-        }
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+    auto put = [&out](char32_t v) {
+        if (v < 0x80) {
+            out += static_cast<char>(v);
+        } else if (v < 0x800) {
+            out += static_cast<char>(0xC0 | (v >> 6));
+            out += static_cast<char>(0x80 | (v & 0x3F));
+        } else if (v < 0x10000) {
+            out += static_cast<char>(0xE0 | (v >> 12));
+            out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (v & 0x3F));
         } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+            out += static_cast<char>(0xF0 | (v >> 18));
+            out += static_cast<char>(0x80 | ((v >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (v & 0x3F));
+        }
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            put(0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            put(kReplacement);
+        } else {
+            put(u);
         }
     }
     return out;
 }
 
-Text Ascii(const char* text) {
-    return Text(text, text + std::strlen(text));
-}
-
-// The Unicode white space the format trims around names and values.
-bool IsSpace(char16_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
-
-Text Trimmed(const Text& text) {
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && IsSpace(text[first])) {
-        ++first;
+// Every Unicode space counts as a blank (a no-break space too), as in QSettings' reader.
+bool IsSpace(char16_t u) {
+    if (u == 0x20 || (u >= 0x09 && u <= 0x0D) || u == 0x85 || u == 0xA0) {
+        return true;
     }
-    while (last > first && IsSpace(text[last - 1])) {
-        --last;
+    return u == 0x1680 || (u >= 0x2000 && u <= 0x200A) || u == 0x2028 || u == 0x2029 ||
+           u == 0x202F || u == 0x205F || u == 0x3000;
+}
+
+TextView Trimmed(TextView text) {
+    while (!text.empty() && IsSpace(text.front())) {
+        text.remove_prefix(1);
     }
-    return text.substr(first, last - first);
+    while (!text.empty() && IsSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
 }
 
-bool StartsWith(const Text& text, const char* prefix) {
-    const size_t n = std::strlen(prefix);
-    return text.size() >= n && text.compare(0, n, Ascii(prefix)) == 0;
+bool StartsWith(TextView text, std::string_view ascii) {
+    if (text.size() < ascii.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < ascii.size(); ++i) {
+        if (text[i] != static_cast<char16_t>(ascii[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
-// Upper-case hexadecimal digits, at least width of them.
-Text Hex(unsigned value, int width, bool upper = true) {
+bool Equals(TextView text, std::string_view ascii) {
+    return text.size() == ascii.size() && StartsWith(text, ascii);
+}
+
+// The hexadecimal digits of u, at least width of them.
+void AppendHex(Text& out, unsigned u, int width, bool upper) {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    Text out;
+    char buf[8];
+    int n = 0;
     do {
-        out.insert(out.begin(), static_cast<char16_t>(digits[value % 16]));
-        value /= 16;
-    } while (value != 0);
-    while (static_cast<int>(out.size()) < width) {
-        out.insert(out.begin(), u'0');
+        buf[n++] = digits[u % 16];
+        u /= 16;
+    } while (u != 0);
+    for (int k = n; k < width; ++k) {
+        out += u'0';
     }
-    return out;
+    while (n > 0) {
+        out += static_cast<char16_t>(buf[--n]);
+    }
 }
 
 int HexValue(char16_t u) {
@@ -150,7 +174,7 @@ int HexValue(char16_t u) {
     return -1;
 }
 
-// Names are escaped twice: "%", "/" and "\\" of the name itself first (so that no name can read
+// Names are escaped twice: "%", "/" and "\" of the name itself first (so that no name can read
 // as a group path), then the file form, where only letters, digits, "_", "-" and "." stand as
 // they are and any other unit is "%XX" or "%UXXXX".
 Text EscapeName(const std::string& name) {
@@ -176,23 +200,41 @@ Text EscapeName(const std::string& name) {
             u == '_' || u == '-' || u == '.') {
             out += u;
         } else if (u <= 0xFF) {
-            out += u'%' + Hex(u, 2);
+            out += u'%';
+            AppendHex(out, u, 2, true);
         } else {
-            out += u"%U" + Hex(u, 4);
+            out += u"%U";
+            AppendHex(out, u, 4, true);
         }
     }
     return out;
 }
 
-std::string UnescapeName(const Text& text) {
+bool EqualsIgnoringCase(TextView text, std::string_view ascii) {
+    if (text.size() != ascii.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < ascii.size(); ++i) {
+        char16_t u = text[i];
+        if (u >= 'a' && u <= 'z') {
+            u = static_cast<char16_t>(u - 'a' + 'A');
+        }
+        if (u != static_cast<char16_t>(ascii[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string UnescapeName(TextView text) {
     auto hexAt = [&text](size_t k) { return k < text.size() ? HexValue(text[k]) : -1; };
     Text file;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == u'%' && i + 1 < text.size() && text[i + 1] == u'U') {
             int v = 0;
             bool ok = true;
-            for (int k = 0; k < 4 && ok; ++k) {
-                const int h = hexAt(i + 2 + static_cast<size_t>(k));
+            for (size_t k = 0; k < 4 && ok; ++k) {
+                const int h = hexAt(i + 2 + k);
                 ok = h >= 0;
                 v = v * 16 + h;
             }
@@ -214,15 +256,12 @@ std::string UnescapeName(const Text& text) {
     }
     Text name;
     for (size_t i = 0; i < file.size(); ++i) {
-        Text rest = file.substr(i, 3);
-        for (char16_t& c : rest) {
-            c = c >= 'a' && c <= 'z' ? static_cast<char16_t>(c - 'a' + 'A') : c;
-        }
-        if (file.compare(i, 3, u"%25") == 0) {
+        const TextView rest = TextView(file).substr(i, 3);
+        if (Equals(rest, "%25")) {
             name += u'%';
-        } else if (rest == u"%2F") {
+        } else if (EqualsIgnoringCase(rest, "%2F")) {
             name += u'/';
-        } else if (rest == u"%5C") {
+        } else if (EqualsIgnoringCase(rest, "%5C")) {
             name += u'\\';
         } else {
             name += file[i];
@@ -246,7 +285,8 @@ Text EscapeValue(const std::string& value) {
             needsQuotes = true;
         }
         if (escapeNextIfHex && HexValue(u) >= 0) {
-            out += u"\\x" + Hex(u, 0, false);
+            out += u"\\x";
+            AppendHex(out, u, 1, false);
             continue;
         }
         escapeNextIfHex = false;
@@ -283,7 +323,8 @@ Text EscapeValue(const std::string& value) {
                 break;
             default:
                 if (u < 0x20) {
-                    out += u"\\x" + Hex(u, 0, false);
+                    out += u"\\x";
+                    AppendHex(out, u, 1, false);
                     escapeNextIfHex = true;
                 } else {
                     out += u;
@@ -291,13 +332,17 @@ Text EscapeValue(const std::string& value) {
                 break;
         }
     }
+    // The reader drops blanks around an unquoted value, and it counts every Unicode space as
+    // one (a no-break space too).
     if (needsQuotes || (!out.empty() && (IsSpace(out.front()) || IsSpace(out.back())))) {
         out = u'"' + out + u'"';
     }
     return out;
 }
 
-std::optional<std::string> UnescapeValue(const Text& raw, bool& damaged) {
+// What an "entry=" line holds after the "=". Sets damaged for an unclosed quote or a
+// continuation onto the next line.
+std::optional<std::string> UnescapeValue(TextView raw, bool& damaged) {
     Text out;
     Text spaces;
     bool inQuotes = false;
@@ -391,20 +436,22 @@ std::optional<std::string> UnescapeValue(const Text& raw, bool& damaged) {
     if (inQuotes) {
         damaged = true;
     }
-    if (StartsWith(out, "@@")) {
-        out.erase(0, 1);
-    } else if (StartsWith(out, "@")) {
-        for (const char* wrapper : {"@ByteArray(", "@String("}) {
-            if (StartsWith(out, wrapper) && out.back() == u')') {
-                const size_t len = std::strlen(wrapper);
-                return ToUtf8(out.substr(len, out.size() - len - 1));
+    // QSettings' markers for texts it could not write plainly.
+    const TextView text(out);
+    if (StartsWith(text, "@@")) {
+        return ToUtf8(text.substr(1));
+    }
+    if (StartsWith(text, "@")) {
+        for (std::string_view wrapper : {"@ByteArray(", "@String("}) {
+            if (StartsWith(text, wrapper) && text.back() == u')') {
+                return ToUtf8(text.substr(wrapper.size(), text.size() - wrapper.size() - 1));
             }
         }
-        if (out == u"@Invalid()" || StartsWith(out, "@Variant(")) {
+        if (Equals(text, "@Invalid()") || StartsWith(text, "@Variant(")) {
             return std::nullopt;
         }
     }
-    return ToUtf8(out);
+    return ToUtf8(text);
 }
 
 }  // namespace
@@ -430,14 +477,13 @@ void CIniDocument::SetIn(Section& section, const std::string& entry,
     section.entries.push_back(Entry{entry, std::move(value)});
 }
 
-void CIniDocument::Parse(std::string_view input) {
+void CIniDocument::Parse(std::string_view bytes) {
     m_root = Section{};
     m_sections.clear();
     m_index.clear();
     m_damaged = false;
 
-    std::string_view bytes = input;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);  // a byte-order mark some editors add
     }
     Section* current = &m_root;
@@ -449,33 +495,34 @@ void CIniDocument::Parse(std::string_view input) {
         }
         std::string_view line = bytes.substr(start, end - start);
         start = end + 1;
-        if (!line.empty() && line.back() == '\r') {
+        if (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
         if (line.find('\0') != std::string_view::npos) {
             m_damaged = true;
             continue;
         }
-        bool invalid = false;
-        const Text text = Trimmed(FromUtf8(line, &invalid));
-        m_damaged = m_damaged || invalid;
+        // Only the file's end may cut a character short.
+        const Text decoded = FromUtf8(line, &m_damaged, start < bytes.size());
+        const TextView text = Trimmed(decoded);
         if (text.empty() || text.front() == u';') {
             continue;
         }
         if (text.front() == u'[') {
-            if (text.back() != u']' || text.size() < 2) {
+            if (text.back() != u']') {
                 m_damaged = true;
                 current = nullptr;  // entries below would land in the wrong section
                 continue;
             }
-            const Text name = text.substr(1, text.size() - 2);
-            current = name == u"General"    ? &m_root
-                      : name == u"%General" ? &AddSection("General")
-                                            : &AddSection(UnescapeName(name));
+            const TextView name = text.substr(1, text.size() - 2);
+            // QSettings' names for entries outside any section and for a section "General".
+            current = Equals(name, "General")    ? &m_root
+                      : Equals(name, "%General") ? &AddSection("General")
+                                                 : &AddSection(UnescapeName(name));
             continue;
         }
         const size_t eq = text.find(u'=');
-        const Text key = eq == Text::npos ? Text() : Trimmed(text.substr(0, eq));
+        const TextView key = eq == TextView::npos ? TextView() : Trimmed(text.substr(0, eq));
         if (key.empty()) {
             m_damaged = true;
             continue;

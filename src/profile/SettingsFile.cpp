@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -40,20 +41,48 @@ std::string ResolveLinks(const std::string& path) {
     return p.lexically_normal().string();
 }
 
-bool ParseInt(const std::string& text, int& value) {
-    const size_t first = text.find_first_not_of(" \t\n\v\f\r");
-    if (first == std::string::npos) {
-        return false;
+// The UTF-8 forms of the spaces beyond ASCII that the desktop store also trims from a number.
+constexpr std::string_view kWideSpaces[] = {
+    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81",
+    "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
+    "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8",
+    "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
+
+// The length of the blank at the front (or the back) of text, 0 when there is none.
+size_t BlankAt(std::string_view text, bool back) {
+    if (text.empty()) {
+        return 0;
     }
-    const size_t last = text.find_last_not_of(" \t\n\v\f\r");
-    const char* begin = text.data() + first;
-    const char* end = text.data() + last + 1;
-    if (*begin == '+') {
-        ++begin;
+    const char c = back ? text.back() : text.front();
+    if (c == ' ' || (c >= '\t' && c <= '\r')) {
+        return 1;
+    }
+    for (std::string_view space : kWideSpaces) {
+        if (back ? text.ends_with(space) : text.starts_with(space)) {
+            return space.size();
+        }
+    }
+    return 0;
+}
+
+// A decimal integer with an optional sign and blanks (Unicode spaces too) around it.
+bool ParseInt(const std::string& text, int& value) {
+    std::string_view t(text);
+    for (size_t n; (n = BlankAt(t, false)) > 0;) {
+        t.remove_prefix(n);
+    }
+    for (size_t n; (n = BlankAt(t, true)) > 0;) {
+        t.remove_suffix(n);
+    }
+    if (t.starts_with('+')) {
+        t.remove_prefix(1);
+        if (t.starts_with('-')) {
+            return false;
+        }
     }
     int v = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, v);
-    if (ec != std::errc() || ptr != end || begin == end) {
+    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || error != std::errc() || end != t.data() + t.size()) {
         return false;
     }
     value = v;

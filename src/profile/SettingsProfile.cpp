@@ -6,10 +6,10 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
-#include <QStandardPaths>
 #include <limits>
 #include <string_view>
 
+#include "profile/SettingsFile.h"
 #include "storage/SafeSave.h"
 
 #ifndef Q_OS_WIN
@@ -70,9 +70,9 @@ CSettingsProfile::CSettingsProfile(ProfileAccess access) : m_access(access) {
         std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kName, kName);
     m_path = m_native->fileName();
 #else
-    // The native format here is an ini file at this very path.
-    Open(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + kName +
-         u'/' + kName + QLatin1String(".conf"));
+    // The native format here is an ini file at this very path; tavcalc finds it by the same
+    // rule (a relative XDG_CONFIG_HOME is ignored, as the base directory specification says).
+    Open(QFile::decodeName(QByteArray::fromStdString(CSettingsFileReader::DefaultPath())));
 #endif
 }
 

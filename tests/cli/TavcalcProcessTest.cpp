@@ -64,7 +64,11 @@ protected:
             setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
             setenv("HOME", m_dir.c_str(), 1);
             setenv("TMPDIR", m_dir.c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", m_dir.c_str(), 1);
+            if (m_runtimeDir) {
+                setenv("XDG_RUNTIME_DIR", m_dir.c_str(), 1);
+            } else {
+                unsetenv("XDG_RUNTIME_DIR");
+            }
             std::vector<char*> argv{const_cast<char*>(TAVCALC_PATH)};
             for (const std::string& a : args) {
                 argv.push_back(const_cast<char*>(a.c_str()));
@@ -83,6 +87,7 @@ protected:
     }
 
     fs::path m_dir;
+    bool m_runtimeDir = true;  // XDG_RUNTIME_DIR set for the run
 };
 
 TEST_F(TavcalcProcess, ArgumentsOneLineEach) {
@@ -277,6 +282,31 @@ TEST_F(TavcalcProcess, HelpAndVersion) {
     Outcome v = Run({"--version"});
     EXPECT_EQ(v.status, 0);
     EXPECT_EQ(v.out, "tavcalc (Tav Calculator) 2.51\n");
+}
+
+// Machines without a runtime folder (a cron job, a container) get nothing but the answers.
+TEST_F(TavcalcProcess, NoRuntimeFolderNoWarning) {
+    m_runtimeDir = false;
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"1+1"}, "2\n"},
+        {{"--convert", "1", "Miles", "Kilometers"}, "1.609344\n"},
+        {{"--plot", "sin(x)", "--output", (m_dir / "g.png").string()}, ""},
+        {{"--plot", "x", "--output", (m_dir / "g.bmp").string()}, ""},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Run(c.args);
+        EXPECT_EQ(o.status, 0) << c.args[0];
+        EXPECT_EQ(o.out, c.out) << c.args[0];
+        EXPECT_EQ(o.err, "") << c.args[0];
+    }
+    EXPECT_TRUE(fs::exists(m_dir / "g.png"));
+    EXPECT_TRUE(fs::exists(m_dir / "g.bmp"));
+    const Outcome help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
 }
 
 // The desktop program left in HEX and RAD with fixed-point display and a macro.

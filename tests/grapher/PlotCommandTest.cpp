@@ -22,12 +22,16 @@ struct Outcome {
 // tavcalc with settings of its own (none stored: the defaults) in a scratch directory.
 class PlotCommand : public testing::Test {
 protected:
-    Outcome Run(const QStringList& args) {
+    // withRuntimeDir false: as on a machine without XDG_RUNTIME_DIR.
+    Outcome Run(const QStringList& args, bool withRuntimeDir = true) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
         env.insert("HOME", m_dir.path());
         env.insert("XDG_RUNTIME_DIR", m_dir.path());
+        if (!withRuntimeDir) {
+            env.remove("XDG_RUNTIME_DIR");
+        }
         env.remove("QT_QPA_PLATFORM");
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(m_dir.path());
@@ -219,6 +223,14 @@ TEST_F(PlotCommand, AFileThatCannotBeWrittenIsAFileError) {
     const Outcome missing = Run({"--plot", "x", "--output", "missing/g.png"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "tavcalc: File Error: missing/g.png: No such file or directory\n");
+}
+
+// Only --plot loads Qt, in its plugin, and says nothing about a missing runtime folder.
+TEST_F(PlotCommand, WritesWithoutARuntimeFolderAndWithoutAWord) {
+    const Outcome o = Run({"--plot", "sin x", "--output", "g.png"}, false);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_FALSE(Content(Path("g.png")).isEmpty());
 }
 
 }  // namespace
