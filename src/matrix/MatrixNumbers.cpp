@@ -7,6 +7,15 @@
 #include "format/CellNumber.h"
 #include "matrix/MatrixFile.h"
 
+// The number kernels are built twice on x86-64, with and without the fused multiply-add that
+// processors since about 2013 have, and the faster is chosen at load time. Elsewhere (AArch64)
+// the fused multiply-add is always there.
+#if defined(__x86_64__)
+#define TAV_FMA_CLONES __attribute__((target_clones("fma", "default")))
+#else
+#define TAV_FMA_CLONES
+#endif
+
 namespace {
 
 // The rounding unit of one extended operation.
@@ -22,10 +31,8 @@ constexpr int kLanes = 12;
 using Rows = double[MAX_MATRIX_DIM][kLanes];
 
 // out = x y + z w, rows x inner times inner x kLanes, in double: the bounds of a product.
-__attribute__((target_clones("fma", "default"))) void ProductRows(int rows, int inner,
-                                                                  const Rows& x, const Rows& z,
-                                                                  const Rows& y, const Rows& w,
-                                                                  Rows& out) {
+TAV_FMA_CLONES void ProductRows(int rows, int inner, const Rows& x, const Rows& z, const Rows& y,
+                                const Rows& w, Rows& out) {
     for (int i = 0; i < rows; ++i) {
         double sum[kLanes] = {};
         for (int t = 0; t < inner; ++t) {
@@ -52,10 +59,8 @@ void Split(Extended v, double& high, double& low) {
 // precision: each product is split exactly by a fused multiply-add and each sum by Knuth's
 // two-sum. Vector fused multiply-adds where the processor has them; the results are the same
 // either way, as every fused operation here is exact.
-__attribute__((target_clones("fma", "default"))) void ProductRows(int rows, int inner,
-                                                                  const Rows& ah, const Rows& al,
-                                                                  const Rows& bh, const Rows& bl,
-                                                                  Rows& high, Rows& low) {
+TAV_FMA_CLONES void ProductRows(int rows, int inner, const Rows& ah, const Rows& al, const Rows& bh,
+                                const Rows& bl, Rows& high, Rows& low) {
     for (int i = 0; i < rows; ++i) {
         double sum[kLanes] = {};
         double tail[kLanes] = {};
