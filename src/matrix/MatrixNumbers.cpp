@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "format/CellNumber.h"
@@ -169,6 +170,41 @@ void Equilibrate(const NumberMatrix& a, Extended (&row)[MAX_MATRIX_DIM],
     }
 }
 
+// Eliminates the first n rows of lu in place with partial pivoting by magnitude: L (unit
+// diagonal) below, U on and above, the exchanges in f. A pivot no larger than n·ε times the
+// largest scaled magnitude of its column refuses the matrix.
+template <typename Rows, typename Scales>
+bool EliminatePivoted(Rows& lu, int n, const Scales& rowScale, const Scales& columnMax,
+                      Factorization& f) {
+    using Value = std::remove_cvref_t<decltype(lu[0][0])>;
+    f.sign = 1;
+    for (int k = 0; k < n; ++k) {
+        int p = k;
+        for (int i = k + 1; i < n; ++i) {
+            if (std::fabs(lu[i][k]) > std::fabs(lu[p][k])) {
+                p = i;
+            }
+        }
+        if (!(std::fabs(lu[p][k] * rowScale[f.order[p]]) > n * DBL_EPSILON * columnMax[k])) {
+            f.sign = 0;
+            return false;
+        }
+        if (p != k) {
+            std::swap(lu[p], lu[k]);
+            std::swap(f.order[p], f.order[k]);
+            f.sign = -f.sign;
+        }
+        for (int i = k + 1; i < n; ++i) {
+            const Value l = lu[i][k] / lu[k][k];
+            lu[i][k] = l;
+            for (int j = k + 1; j < n; ++j) {
+                lu[i][j] -= l * lu[k][j];
+            }
+        }
+    }
+    return true;
+}
+
 // LU of a with partial pivoting by magnitude: lu holds L (unit diagonal, below) and U.
 class CPivotedLu {
 public:
@@ -189,30 +225,8 @@ public:
                 columnMax[j] = Larger(columnMax[j], std::fabs(m_lu[i][j] * row[i]));
             }
         }
-        f.sign = 1;
-        for (int k = 0; k < n; ++k) {
-            int p = k;
-            for (int i = k + 1; i < n; ++i) {
-                if (std::fabs(m_lu[i][k]) > std::fabs(m_lu[p][k])) {
-                    p = i;
-                }
-            }
-            if (!(std::fabs(m_lu[p][k] * row[f.order[p]]) > n * DBL_EPSILON * columnMax[k])) {
-                f.sign = 0;
-                return false;
-            }
-            if (p != k) {
-                std::swap(m_lu[p], m_lu[k]);
-                std::swap(f.order[p], f.order[k]);
-                f.sign = -f.sign;
-            }
-            for (int i = k + 1; i < n; ++i) {
-                const Extended l = m_lu[i][k] / m_lu[k][k];
-                m_lu[i][k] = l;
-                for (int j = k + 1; j < n; ++j) {
-                    m_lu[i][j] -= l * m_lu[k][j];
-                }
-            }
+        if (!EliminatePivoted(m_lu, n, row, columnMax, f)) {
+            return false;
         }
         m_order = f;
         return true;
@@ -358,30 +372,8 @@ public:
                 columnMax[j] = std::max(columnMax[j], std::fabs(m_lu[i][j] * m_row[i]));
             }
         }
-        f.sign = 1;
-        for (int k = 0; k < n; ++k) {
-            int p = k;
-            for (int i = k + 1; i < n; ++i) {
-                if (std::fabs(m_lu[i][k]) > std::fabs(m_lu[p][k])) {
-                    p = i;
-                }
-            }
-            if (!(std::fabs(m_lu[p][k] * m_row[f.order[p]]) > n * DBL_EPSILON * columnMax[k])) {
-                f.sign = 0;
-                return false;
-            }
-            if (p != k) {
-                std::swap(m_lu[p], m_lu[k]);
-                std::swap(f.order[p], f.order[k]);
-                f.sign = -f.sign;
-            }
-            for (int i = k + 1; i < n; ++i) {
-                const double l = m_lu[i][k] / m_lu[k][k];
-                m_lu[i][k] = l;
-                for (int j = k + 1; j < n; ++j) {
-                    m_lu[i][j] -= l * m_lu[k][j];
-                }
-            }
+        if (!EliminatePivoted(m_lu, n, m_row, columnMax, f)) {
+            return false;
         }
         m_order = f;
         return true;
