@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "ExactMatrix.h"
 #include "MatrixTestUtil.h"
 #include "matrix/MatrixEngine.h"
 #include "matrix/MatrixFile.h"
 
 namespace {
-
-using Exact = std::vector<std::vector<mpq_class>>;
 
 // The exact value of a decimal text such as -0.123456e150.
 mpq_class ExactOf(const std::string& text) {
@@ -53,71 +52,12 @@ Exact ExactOf(const MatrixValue& m) {
     return e;
 }
 
-// Gauss-Jordan on [A | B] with exact arithmetic; A must be invertible.
-Exact SolveExact(Exact a, Exact b) {
-    const size_t n = a.size();
-    for (size_t k = 0; k < n; ++k) {
-        size_t p = k;
-        while (a[p][k] == 0) {
-            ++p;
-        }
-        std::swap(a[k], a[p]);
-        std::swap(b[k], b[p]);
-        const mpq_class pivot = a[k][k];
-        for (auto& x : a[k]) {
-            x /= pivot;
-        }
-        for (auto& x : b[k]) {
-            x /= pivot;
-        }
-        for (size_t i = 0; i < n; ++i) {
-            if (i == k || a[i][k] == 0) {
-                continue;
-            }
-            const mpq_class f = a[i][k];
-            for (size_t j = 0; j < n; ++j) {
-                a[i][j] -= f * a[k][j];
-            }
-            for (auto j = size_t{0}; j < b[i].size(); ++j) {
-                b[i][j] -= f * b[k][j];
-            }
-        }
-    }
-    return b;
-}
-
 Exact IdentityExact(size_t n) {
     Exact e(n, std::vector<mpq_class>(n, 0));
     for (size_t i = 0; i < n; ++i) {
         e[i][i] = 1;
     }
     return e;
-}
-
-mpq_class DeterminantExact(Exact a) {
-    const size_t n = a.size();
-    mpq_class det = 1;
-    for (size_t k = 0; k < n; ++k) {
-        size_t p = k;
-        while (p < n && a[p][k] == 0) {
-            ++p;
-        }
-        if (p == n) {
-            return 0;
-        }
-        if (p != k) {
-            std::swap(a[k], a[p]);
-            det = -det;
-        }
-        det *= a[k][k];
-        for (size_t i = k + 1; i < n; ++i) {
-            const mpq_class f = a[i][k] / a[k][k];
-            for (size_t j = k; j < n; ++j) {
-                a[i][j] -= f * a[k][j];
-            }
-        }
-    }
-    return det;
 }
 
 // The largest relative error of a cell's kept number; an exact 0 must be 0.
