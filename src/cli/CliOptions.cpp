@@ -6,6 +6,7 @@
 #include "engine/AngleMode.h"
 #include "format/BaseMode.h"
 #include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
 
 namespace {
 
@@ -36,11 +37,11 @@ bool Pick(const std::string& text, const char* const* names, int count, int firs
 
 CliSettings ReadCliSettings(IProfile& store) {
     CliSettings s;
-    s.displayType = store.GetProfileInt("Config", "Display Type", 3);
+    s.displayType = ReadSetting(store, ProfileKeys::kDisplayType);
     if (s.displayType < 0 || s.displayType > 4) {
         s.displayType = 4;  // as the formatter treats any other value
     }
-    s.precision = std::clamp(store.GetProfileInt("Config", "Precision", 7), 0, 12);
+    s.precision = std::clamp(ReadSetting(store, ProfileKeys::kPrecision), 0, 12);
     // The base and angle the desktop program was left in belong to its session, not to a
     // script: they stay DEC and DEG unless an option says otherwise.
     return s;

@@ -10,6 +10,7 @@
 #include "grapher/GraphModel.h"
 #include "modes/ModeText.h"
 #include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
 
 namespace {
 
@@ -148,8 +149,11 @@ int PreparePlot(IProfile& store, const CliRequest& r, std::unique_ptr<CGraphMode
     model->m_line = r.line;
     model->m_coordinates = r.coordinates;
     CNumberFormat labels(FormatVariants::GraphFull());
-    labels.m_displayType = store.GetProfileInt("Config", "Display Type", 3);
-    labels.m_precision = std::clamp(store.GetProfileInt("Config", "Precision", 5), 0, 12);
+    labels.m_displayType = ReadSetting(store, ProfileKeys::kDisplayType);
+    // The range labels fall back to five digits, as the plot window's do.
+    const ProfileIntKey& precision = ProfileKeys::kPrecision;
+    labels.m_precision =
+        std::clamp(store.GetProfileInt(precision.section, precision.entry, 5), 0, 12);
     model->Open(labels);
     return kExitOk;
 }

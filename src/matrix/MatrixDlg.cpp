@@ -20,6 +20,7 @@
 #include "platform/ExpressionLine.h"
 #include "platform/GridCtrl.h"
 #include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
 
 namespace {
 
@@ -88,9 +89,9 @@ void CMatrixDlg::OnInitDialog() {
     m_angleMode = AngleMode::Read(m_profile);
     ShowAngleMode(*this, kAngle, m_angleMode);
     m_history.Load(m_profile);
-    m_classPos = m_profile.GetProfileInt("Convert", "ClassPos", -1);
-    m_inputTypePos = m_profile.GetProfileInt("Convert", "InputTypePos", -1);
-    m_outputTypePos = m_profile.GetProfileInt("Convert", "OutputTypePos", -1);
+    m_classPos = ReadSetting(m_profile, ProfileKeys::kClassPos);
+    m_inputTypePos = ReadSetting(m_profile, ProfileKeys::kInputTypePos);
+    m_outputTypePos = ReadSetting(m_profile, ProfileKeys::kOutputTypePos);
     m_configDlg->ReadSettings();
     // Stored settings are brought into their ranges: a size beyond 10 would overrun the storage.
     CConfigDlg& c = *m_configDlg;
@@ -120,9 +121,9 @@ void CMatrixDlg::OnInitDialog() {
 
 void CMatrixDlg::SaveSettings() {
     AngleMode::Write(m_profile, m_angleMode);
-    m_profile.WriteProfileInt("Convert", "ClassPos", m_classPos);
-    m_profile.WriteProfileInt("Convert", "InputTypePos", m_inputTypePos);
-    m_profile.WriteProfileInt("Convert", "OutputTypePos", m_outputTypePos);
+    WriteSetting(m_profile, ProfileKeys::kClassPos, m_classPos);
+    WriteSetting(m_profile, ProfileKeys::kInputTypePos, m_inputTypePos);
+    WriteSetting(m_profile, ProfileKeys::kOutputTypePos, m_outputTypePos);
     m_history.Save(m_profile);
     SaveMatrixState(m_statePath, m_matrices);
 }
