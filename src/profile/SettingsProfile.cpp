@@ -71,7 +71,7 @@ CSettingsProfile::CSettingsProfile(ProfileAccess access) : m_access(access) {
     m_path = m_native->fileName();
 #else
     // The native format here is an ini file at this very path; tavcalc finds it by the same
-    // rule (a relative XDG_CONFIG_HOME is ignored, as the base directory specification says).
+    // rule (a relative XDG_CONFIG_HOME is ignored, as the XDG rules say).
     Open(QFile::decodeName(QByteArray::fromStdString(CSettingsFileReader::DefaultPath())));
 #endif
 }

@@ -101,8 +101,8 @@ MatrixValue Ones(int n) {
 }
 
 // Cells of six decimals between -1 and 1; an exponent scales them all.
-MatrixValue RandomDecimals(unsigned seed, int rows, int cols, const std::string& exponent) {
-    std::mt19937 rng(seed);
+MatrixValue RandomDecimals(unsigned start, int rows, int cols, const std::string& exponent) {
+    std::mt19937 rng(start);
     std::uniform_int_distribution<int> cell(-999999, 999999);
     MatrixValue m;
     m.rows = rows;
