@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "format/Utf8.h"
 #include "profile/IniDocument.h"
 #include "profile/SettingsProfile.h"
 
@@ -24,24 +25,6 @@ const std::pair<const char*, const char*> kNames[] = {
     {"Macro1", "Name"},         {"Macro1", "Formula"},      {"MemoryVar", "Var1"},
     {"Config", "Display Type"}, {"Grapher", "Fun2"},        {"UserDefine_Convert_3", "Rate"},
 };
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // Valid UTF-8 from any bytes: a byte below 0x80 is itself; a higher one starts a code point
 // made of it and the next two bytes (surrogates become U+FFFD).

@@ -1,5 +1,7 @@
 #include "engine/NarrowText.h"
 
+#include "format/Utf8.h"
+
 namespace {
 
 // The code point of the well-formed UTF-8 sequence at text[i], and its length; 0 when the byte
@@ -44,24 +46,6 @@ size_t DecodeAt(const unsigned char* text, size_t length, size_t i, unsigned& cp
 
 bool IsControl(unsigned cp) {
     return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
-}
-
-void AppendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 }  // namespace

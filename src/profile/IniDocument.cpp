@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "format/Utf8.h"
 #include "profile/Profile.h"
 
 namespace {
@@ -77,23 +78,7 @@ Text FromUtf8(std::string_view bytes, bool* bad = nullptr, bool cutIsBad = false
 std::string ToUtf8(TextView text) {
     std::string out;
     out.reserve(text.size());
-    auto put = [&out](char32_t v) {
-        if (v < 0x80) {
-            out += static_cast<char>(v);
-        } else if (v < 0x800) {
-            out += static_cast<char>(0xC0 | (v >> 6));
-            out += static_cast<char>(0x80 | (v & 0x3F));
-        } else if (v < 0x10000) {
-            out += static_cast<char>(0xE0 | (v >> 12));
-            out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (v & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (v >> 18));
-            out += static_cast<char>(0x80 | ((v >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (v & 0x3F));
-        }
-    };
+    auto put = [&out](char32_t v) { AppendUtf8(out, v); };
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t u = text[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
