@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "SettingsTexts.h"
 #include "profile/SettingsProfile.h"
 
 namespace {
@@ -67,35 +68,15 @@ TEST_F(SettingsProfileTest, EntriesLandInTheirSectionOnDiskAtOnce) {
 }
 
 TEST_F(SettingsProfileTest, NamesAndTextsRoundTripThroughTheFile) {
-    struct Case {
-        const char* name;
-        std::string section, entry, text;
-    } cases[] = {
-        {"spaces", "Config", "Matrix Colum Width", "60"},
-        {"numbered section", "UserDefine_Convert_0", "ConvType", "inch -> cm"},
-        {"slash and backslash", "A/B\\C", "x/y\\z", "1/2\\3"},
-        {"percent", "50%", "%20", "%41"},
-        {"ini punctuation", "[S]", "k=v;#", "a, b; c = \"d\" \\e"},
-        {"general group", "General", "x", "y"},
-        {"empty texts", "", "", ""},
-        {"blanks kept", "History", "CalHistory1", "  1+2  "},
-        {"line breaks", "Macro0", "Formula", "x\n+1\r\t"},
-        {"marker prefix", "Macro1", "Name", "@Invalid()"},
-        {"non-ASCII", "Macro2", "Name", "\xCF\x80 \xE2\x89\x88 3.14"},
-        {"leading U+FEFF", "\xEF\xBB\xBFS", "\xEF\xBB\xBFk", "\xEF\xBB\xBFv"},
-        {"no-break spaces at the ends", "\xC2\xA0S\xC2\xA0", "\xC2\xA0k\xC2\xA0",
-         "\xC2\xA0"
-         "1+2\xE3\x80\x80"},
-    };
     {
         CSettingsProfile profile(Path());
-        for (const Case& c : cases) {
+        for (const Text& c : kTexts) {
             profile.WriteProfileString(c.section, c.entry, c.text);
         }
     }
     auto reread = Reread(Path());
     EXPECT_FALSE(reread->RecoveredFromCorruption());
-    for (const Case& c : cases) {
+    for (const Text& c : kTexts) {
         EXPECT_EQ(reread->GetProfileString(c.section, c.entry, "absent"), c.text) << c.name;
     }
     EXPECT_EQ(reread->GetProfileString("A", "B\\C/x/y\\z", "absent"), "absent");
